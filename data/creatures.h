@@ -1,0 +1,25 @@
+// The creature table and the creature database file "creabase.txt".
+#pragma once
+
+#include <cstdint>
+
+#include "data/vstring.h"
+
+constexpr int MAX_CREATURES = 128;
+constexpr int NAME_CHARS = 31;  // names in the tables hold at most 31 characters
+
+struct Creature {
+    char id[NAME_CHARS + 1] = {};  // key: the first word of its statistics lines
+    vstring name;
+    vstring longdesc;   // shown for the best match
+    vstring shortdesc;  // shown for the second match
+    vstring image;      // picture path, as written
+    bool flipsec = false;  // mirror the picture on the second screen
+};
+
+extern Creature creatures[MAX_CREATURES];
+extern int32_t creatureCount;
+
+int32_t findCreature(const char* id);
+int32_t findOrAddCreature(const char* id);
+void readCreatureBase(const char* path);

@@ -1,0 +1,33 @@
+// Parameters, groups and the creatures' profiles: the statistics file "creastat.txt".
+#pragma once
+
+#include <cstdint>
+
+#include "data/creatures.h"
+
+constexpr int32_t NO_VALUE = 32000;
+constexpr int MAX_PARAMETERS = 256;
+constexpr int MAX_GROUPS = 64;
+
+struct Parameter {
+    char name[NAME_CHARS + 1] = {};
+    int32_t group = 0;
+};
+
+extern char groupNames[MAX_GROUPS][NAME_CHARS + 1];
+extern int32_t groupCount;
+extern Parameter parameters[MAX_PARAMETERS];
+extern int32_t parameterCount;
+
+extern int32_t creatureValue[MAX_CREATURES][MAX_PARAMETERS];      // NO_VALUE where none given
+extern int32_t creatureGroupFactor[MAX_CREATURES][MAX_GROUPS];    // at least 1
+extern int32_t userValue[MAX_PARAMETERS];                         // the user's profile
+extern int32_t userGroupFactor[MAX_GROUPS];
+
+void resetStatistics();
+void readStatistics(const char* path);
+int32_t findOrAddGroup(const char* name);
+int32_t findOrAddParameter(const char* name, const char* groupName);
+int32_t findParameter(const char* name);
+void recordStatistic(const char* creatureId, const char* groupName, const char* parameterName,
+                     int32_t value);

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing creaquiz needs on Debian 12 (as root).
+# Skips apt entirely when everything is already there, so repeated runs are quick.
+set -euo pipefail
+pkgs=(
+  build-essential cmake pkg-config git
+  libsdl2-dev libglu1-mesa-dev libjpeg-dev libfreetype-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev googletest
+  xvfb xauth xfonts-base xdotool x11-utils imagemagick
+  clang libclang-rt-14-dev
+  librsvg2-bin fonts-paratype desktop-file-utils dpkg-dev file valgrind
+)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+echo "installing: ${missing[*]}"
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
