@@ -1,0 +1,80 @@
+// The window and its OpenGL panel on SDL2: one window whose whole client area is a
+// double-buffered OpenGL 2.1 compatibility context, a 50 ms timer, mouse input in client
+// pixels, a modal message box and the message loop. Everything runs on the thread that
+// calls createMainWindow; handlers are called from runMessageLoop (and from repaint).
+//
+// Test hook: with the environment variable CREAQUIZ_MESSAGEBOX=stderr, showMessageBox prints
+// "title: text" and a line break to standard error instead of showing a box (tests only).
+#pragma once
+
+namespace platform {
+
+enum class BorderStyle { Single, None };
+enum class WindowState { Normal, Maximized };
+enum class MouseButton { Left, Right, Middle };
+
+struct ShiftState {
+    bool shift = false;
+    bool alt = false;
+    bool ctrl = false;
+};
+
+using PaintHandler = void (*)();
+using MouseButtonHandler = void (*)(MouseButton button, ShiftState shift, int x, int y);
+using MouseMoveHandler = void (*)(ShiftState shift, int x, int y);
+using TimerHandler = void (*)();
+
+// Creates the window (hidden, bordered, caption as given) with its GL context, current on
+// this thread, and starts the 50 ms timer. False (after a message on standard error) when
+// SDL, the window or the context cannot be created.
+bool createMainWindow(const char* caption);
+// Shows the window maximised: the usable area of the screen, also without a window manager.
+void showMaximized();
+// Stops the timer, destroys the context and the window, shuts SDL down. Release the widget
+// tree before this: textures need the context.
+void destroyMainWindow();
+
+// Outer size (frame included), as Height and Width of the form; when maximised, the usable
+// area of the screen.
+int formHeight();
+int formWidth();
+// Client area size; the panel always covers it.
+int clientWidth();
+int clientHeight();
+
+void setBorderStyle(BorderStyle style);
+void setWindowState(WindowState state);
+void setLeft(int left);
+void setTop(int top);
+void setClientWidth(int width);
+void setClientHeight(int height);
+
+// The panel lies at 0,0 of the client area and covers it; these record the requested bounds.
+void setPanelTop(int top);
+void setPanelLeft(int left);
+void setPanelWidth(int width);
+void setPanelHeight(int height);
+
+// Paints now: makes the context current and calls the paint handler before returning.
+void repaint();
+// Ends the message loop once the current handler returns. The window manager's close and
+// Alt+F4 do the same.
+void close();
+bool makeOpenGLPanelCurrent();  // false after a message on standard error
+void swapBuffers();
+
+void setPaintHandler(PaintHandler handler);
+void setMouseDownHandler(MouseButtonHandler handler);
+void setMouseUpHandler(MouseButtonHandler handler);
+void setMouseMoveHandler(MouseMoveHandler handler);
+void setTimerHandler(TimerHandler handler);
+
+// Delivers exposure (as paints), mouse, timer and close events until close(). Returns 0.
+// The context is current whenever a handler runs.
+int runMessageLoop();
+
+// Modal box with one OK button and no owner window; UTF-8 texts. Falls back to standard
+// error ("title: text") where no box can be shown.
+void showMessageBox(const char* text, const char* title);
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// The text widget: a block of word-wrapped text in a box of fixed width, drawn with the
+// bitmap font, optionally clickable. The text is shown where it lies, never copied.
+#pragma once
+
+#include <cstdint>
+
+#include "widgets/font.h"
+#include "widgets/style.h"
+#include "widgets/tree.h"
+
+using ClickHandler = void (*)(int32_t arg);
+
+class wText : public CSICTL_Base {
+  public:
+    gFont* font = nullptr;
+    TextLook normal_look;
+    TextLook hover_look;
+    const char* text = "";  // zero-terminated Windows-1251, not owned; null shows nothing
+    int32_t width = 0;
+    int32_t text_height = 0;  // height of the laid-out text
+    int32_t x = 0;
+    int32_t y = 32;
+    int32_t text_indent = 10;
+    int32_t wspace = 10;
+    bool hovered = false;
+    bool pressed = false;
+    bool visible = false;
+    bool standalone = false;  // false: drawn by its wScreen, asks for no repaints
+    int32_t click_arg = 0;
+    ClickHandler on_click = nullptr;
+
+    // form_width: the main window's Width at construction (the initial box width).
+    wText(int32_t form_width, gFont* font, bool standalone);
+    ~wText() override;
+    void Release(bool with_siblings) override;
+    void HandleEvent(const WidgetEvent& event) override;
+
+    void SetText(const char* new_text);  // stores the pointer and lays the text out
+    void Show();
+    void Hide();
+    void SetOnClick(ClickHandler handler, int32_t arg);
+    void ApplyStyle(const TextStyle& style);
+    void Draw();
+};
