@@ -1,0 +1,262 @@
+#include "data/config.h"
+
+#include <cstring>
+
+#include "data/cp1251.h"
+#include "data/names.h"
+#include "data/paths.h"
+#include "data/token.h"
+
+Settings settings;
+TextStyle styles[STYLE_COUNT];
+
+const char* const databasePaths[3][3] = {
+    {"database\\varden\\creastat.txt", "database\\varden\\creabase.txt",
+     "database\\varden\\creaques.txt"},
+    {"database\\tessor\\creastat.txt", "database\\tessor\\creabase.txt",
+     "database\\tessor\\creaques.txt"},
+    {"database\\kolm\\creastat.txt", "database\\kolm\\creabase.txt",
+     "database\\kolm\\creaques.txt"},
+};
+
+namespace {
+
+constexpr int KEY_CHARS = 127;
+constexpr int VALUE_CHARS = 63;
+
+const char* const introDefault = cp1251<
+    " Данный тест предназначается для того, чтобы выяснить, насколько соответствует "
+    "тестируемая личность аватару, под который она косит в мире Орвании."
+    "\n"
+    " Вашему вниманию предлагается некоторое количество несложных вопросов сравнительно "
+    "разнообразного характера. Отвечать нужно \"с позиции вашего аватара\", и притом, "
+    "желательно, честно и правдиво."
+    "\n \x02"
+    "Помните!\x08 Необходимым условием успеха предприятия является \x06"
+    "максимально серьёзное отношение к тесту\x08! :|  ">;
+
+// The writable text buffers of the styles that carry a text.
+char wincaptionText[128];
+char startText[128];
+char restartText[128];
+char moreText[128];
+char resultText[128];
+char exitText[128];
+char introText[4096];
+char copyText[128];
+char nocopyText[128];
+
+struct StyleDefault {
+    const char* key;
+    char* buffer;  // null: the style has no text
+    int32_t capacity;
+    const char* text;
+};
+
+template <size_t N>
+constexpr StyleDefault withText(const char* key, char (&buffer)[N], const char* text) {
+    return {key, buffer, static_cast<int32_t>(N), text};
+}
+constexpr StyleDefault noText(const char* key) {
+    return {key, nullptr, 0, nullptr};
+}
+
+const StyleDefault styleDefaults[STYLE_COUNT] = {
+    withText("wincaption", wincaptionText,
+             cp1251<"Предупреждал вас, товарищи? Теперь ужасайтесь.">),
+    withText("txtb_start", startText, cp1251<"Поехали! (c)">),
+    withText("txtb_restart", restartText, cp1251<"Ещё раз?">),
+    withText("txtb_more", moreText, cp1251<"Ну и чё?">),
+    withText("txtb_result", resultText, cp1251<"Короче!..">),
+    withText("txtb_exit", exitText, cp1251<"Конец связи">),
+    noText("txtb_vars"),
+    noText("txt_aquestion"),
+    noText("txt_aanswer"),
+    noText("txt_acomment"),
+    noText("ScreenA"),
+    noText("ScreenB"),
+    withText("txt_intro", introText, introDefault),
+    withText("txtb_copy", copyText, cp1251<"Автора, блин, сюда!">),
+    withText("txtb_nocopy", nocopyText, cp1251<"Понял, претензий нет...">),
+    noText("txt_copy_cap"),
+    noText("txt_authors"),
+    noText("txt_res_cap"),
+    noText("txt_res_capA"),
+    noText("txt_res_capB"),
+    noText("txt_comm_A"),
+    noText("txt_comm_B"),
+};
+
+// The tables hold their start values before any code runs.
+[[maybe_unused]] const bool initialisedAtStart = (resetSettingsAndStyles(), true);
+
+// Reads a value token; false when it ends what is being read (end of file, or "}").
+bool readValue(char* buffer, FILE* file, int maxChars) {
+    readToken(buffer, file, maxChars);
+    return buffer[0] != 0 && std::strcmp(buffer, "}") != 0;
+}
+
+void setWhole(const char* value, int32_t& field) {
+    int32_t v;
+    if (parseWhole(value, v)) field = v;
+}
+
+void setChannel(const char* value, uint8_t& channel) {
+    int32_t v;
+    if (parseWhole(value, v)) channel = static_cast<uint8_t>(static_cast<uint32_t>(v));
+}
+
+void setFraction(const char* value, float& field) {
+    float v;
+    if (parseFraction(value, v)) field = v;
+}
+
+bool isYes(const char* value) {
+    return namesEqual(value, "yes");
+}
+
+// The block keys that take a number, each with where the number goes.
+struct BlockKey {
+    const char* key;
+    void (*apply)(TextStyle& s, const char* value);
+};
+
+const BlockKey blockKeys[] = {
+    {"primary.color.r", [](TextStyle& s, const char* v) { setChannel(v, s.primary.color.r); }},
+    {"primary.color.g", [](TextStyle& s, const char* v) { setChannel(v, s.primary.color.g); }},
+    {"primary.color.b", [](TextStyle& s, const char* v) { setChannel(v, s.primary.color.b); }},
+    {"primary.color.a", [](TextStyle& s, const char* v) { setChannel(v, s.primary.color.a); }},
+    {"secondary.color.r", [](TextStyle& s, const char* v) { setChannel(v, s.secondary.color.r); }},
+    {"secondary.color.g", [](TextStyle& s, const char* v) { setChannel(v, s.secondary.color.g); }},
+    {"secondary.color.b", [](TextStyle& s, const char* v) { setChannel(v, s.secondary.color.b); }},
+    {"secondary.color.a", [](TextStyle& s, const char* v) { setChannel(v, s.secondary.color.a); }},
+    {"shadow.r", [](TextStyle& s, const char* v) { setChannel(v, s.primary.shadow_color.r); }},
+    {"shadow.g", [](TextStyle& s, const char* v) { setChannel(v, s.primary.shadow_color.g); }},
+    {"shadow.b", [](TextStyle& s, const char* v) { setChannel(v, s.primary.shadow_color.b); }},
+    {"shadow.a", [](TextStyle& s, const char* v) { setChannel(v, s.primary.shadow_color.a); }},
+    {"shadow.dx", [](TextStyle& s, const char* v) { setWhole(v, s.primary.shadow_dx); }},
+    {"shadow.dy", [](TextStyle& s, const char* v) { setWhole(v, s.primary.shadow_dy); }},
+    {"top_slant", [](TextStyle& s, const char* v) { setWhole(v, s.primary.top_slant); }},
+    {"xscale", [](TextStyle& s, const char* v) { setFraction(v, s.primary.xscale); }},
+    {"yscale", [](TextStyle& s, const char* v) { setFraction(v, s.primary.yscale); }},
+    {"lspace", [](TextStyle& s, const char* v) { setFraction(v, s.primary.lspace); }},
+    {"x", [](TextStyle& s, const char* v) { setWhole(v, s.x); }},
+    {"y", [](TextStyle& s, const char* v) { setWhole(v, s.y); }},
+    {"width", [](TextStyle& s, const char* v) { setWhole(v, s.width); }},
+    {"height", [](TextStyle& s, const char* v) { setWhole(v, s.height); }},
+    {"text_indent", [](TextStyle& s, const char* v) { setWhole(v, s.text_indent); }},
+    {"wspace", [](TextStyle& s, const char* v) { setWhole(v, s.wspace); }},
+};
+
+const BlockKey* findBlockKey(const char* key) {
+    for (const BlockKey& k : blockKeys)
+        if (namesEqual(key, k.key)) return &k;
+    return nullptr;
+}
+
+// Both looks of a configured style differ only in colour.
+void alignSecondary(TextStyle& s) {
+    ColorRGBA color = s.secondary.color;
+    s.secondary = s.primary;
+    s.secondary.color = color;
+}
+
+int findStyleKey(const char* key) {
+    for (int i = 0; i < STYLE_COUNT; ++i)
+        if (namesEqual(key, styleDefaults[i].key)) return i;
+    return -1;
+}
+
+}  // namespace
+
+const char* styleKey(StyleId id) {
+    return id >= 0 && id < STYLE_COUNT ? styleDefaults[id].key : "";
+}
+
+void resetSettingsAndStyles() {
+    settings = Settings{};
+    for (int i = 0; i < STYLE_COUNT; ++i) {
+        const StyleDefault& d = styleDefaults[i];
+        styles[i] = TextStyle(d.buffer, d.capacity);
+        if (!d.buffer) continue;
+        std::memset(d.buffer, 0, d.capacity);
+        std::strncpy(d.buffer, d.text, d.capacity - 1);
+    }
+}
+
+void readStyleBlock(FILE* file, TextStyle& style) {
+    char key[KEY_CHARS + 1];
+    char value[VALUE_CHARS + 1];
+    for (;;) {
+        readToken(key, file, KEY_CHARS);
+        if (key[0] == 0 || std::strcmp(key, "}") == 0) break;
+        if (namesEqual(key, "text")) {
+            // Without a buffer the key is ignored and the next token is read as a key.
+            if (!style.text || style.text_capacity <= 0) continue;
+            readToken(style.text, file, style.text_capacity - 1);
+            if (style.text[0] == 0 || std::strcmp(style.text, "}") == 0) break;
+            removeLeadingQuote(style.text);
+            continue;
+        }
+        const BlockKey* blockKey = findBlockKey(key);
+        if (!blockKey) continue;
+        if (!readValue(value, file, VALUE_CHARS)) break;
+        blockKey->apply(style, removeLeadingQuote(value));
+    }
+    alignSecondary(style);
+}
+
+void readConfig(const char* path) {
+    FILE* file = openDataFile(path, "rb");
+    if (!file) return;
+    char key[KEY_CHARS + 1];
+    char value[VALUE_CHARS + 1];
+    for (;;) {
+        readToken(key, file, KEY_CHARS);
+        if (key[0] == 0) break;
+        removeLeadingQuote(key);
+
+        int styleIndex = findStyleKey(key);
+        bool known = styleIndex >= 0 || namesEqual(key, "window_width") ||
+                     namesEqual(key, "window_height") || namesEqual(key, "undefined_delta") ||
+                     namesEqual(key, "normalize_gnf") || namesEqual(key, "round_stats") ||
+                     namesEqual(key, "analyse_answers") || namesEqual(key, "use_calculator");
+        if (!known) continue;
+        if (!readValue(value, file, VALUE_CHARS)) break;  // "}" or the end stops the whole file
+        removeLeadingQuote(value);
+
+        if (styleIndex >= 0) {
+            // The value just read is the block's opener, whatever it says.
+            readStyleBlock(file, styles[styleIndex]);
+        } else if (namesEqual(key, "window_width")) {
+            setWhole(value, settings.window_width);
+        } else if (namesEqual(key, "window_height")) {
+            setWhole(value, settings.window_height);
+        } else if (namesEqual(key, "undefined_delta")) {
+            setWhole(value, settings.undefined_delta);
+        } else if (namesEqual(key, "normalize_gnf")) {
+            settings.normalize_gnf = isYes(value);
+        } else if (namesEqual(key, "round_stats")) {
+            settings.round_stats = isYes(value);
+        } else if (namesEqual(key, "analyse_answers")) {
+            settings.analyse_answers = isYes(value);
+        } else {
+            static const struct {
+                const char* word;
+                Calculator calculator;
+                int32_t set;
+            } calculators[] = {
+                {"varden", Calculator::varden, 0},
+                {"alt_varden", Calculator::alt_varden, 0},
+                {"tessor", Calculator::tessor, 1},
+                {"kolm", Calculator::kolm, 2},
+            };
+            for (const auto& c : calculators) {
+                if (!namesEqual(value, c.word)) continue;
+                settings.calculator = c.calculator;
+                settings.database_set = c.set;
+            }
+        }
+    }
+    std::fclose(file);
+}

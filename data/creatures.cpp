@@ -1,0 +1,74 @@
+#include "data/creatures.h"
+
+#include <cstring>
+#include <vector>
+
+#include "data/names.h"
+#include "data/paths.h"
+#include "data/token.h"
+
+Creature creatures[MAX_CREATURES];
+int32_t creatureCount = 0;
+
+namespace {
+
+constexpr int TOKEN_CHARS = 4096;
+
+// Names are kept to NAME_CHARS characters; a longer name is looked up by the part kept.
+void copyName(char (&to)[NAME_CHARS + 1], const char* from) {
+    std::strncpy(to, from, NAME_CHARS);
+    to[NAME_CHARS] = 0;
+}
+
+}  // namespace
+
+int32_t findCreature(const char* id) {
+    char key[NAME_CHARS + 1];
+    copyName(key, id);
+    for (int32_t i = 0; i < creatureCount; ++i)
+        if (namesEqual(creatures[i].id, key)) return i;
+    return -1;
+}
+
+int32_t findOrAddCreature(const char* id) {
+    int32_t found = findCreature(id);
+    if (found >= 0) return found;
+    if (creatureCount >= MAX_CREATURES) return -1;
+    copyName(creatures[creatureCount].id, id);
+    return creatureCount++;
+}
+
+void readCreatureBase(const char* path) {
+    FILE* file = openDataFile(path, "rb");
+    if (!file) return;
+    std::vector<char> token(TOKEN_CHARS + 1);
+    char* t = token.data();
+    Creature* current = nullptr;
+    for (;;) {
+        readToken(t, file, TOKEN_CHARS);
+        if (t[0] == 0) break;
+
+        vstring Creature::*field = nullptr;
+        if (namesEqual(t, "<creature>")) {
+            int32_t c = findCreature(removeLeadingQuote(readToken(t, file, TOKEN_CHARS)));
+            current = c >= 0 ? &creatures[c] : nullptr;
+        } else if (namesEqual(t, "<flipsec>")) {
+            // The value is read even without a current creature, so it is never taken for a tag.
+            removeLeadingQuote(readToken(t, file, TOKEN_CHARS));
+            if (current) current->flipsec = namesEqual(t, "yes");
+        } else if (namesEqual(t, "<name>")) {
+            field = &Creature::name;
+        } else if (namesEqual(t, "<shortdesc>")) {
+            field = &Creature::shortdesc;
+        } else if (namesEqual(t, "<longdesc>")) {
+            field = &Creature::longdesc;
+        } else if (namesEqual(t, "<image>")) {
+            field = &Creature::image;
+        }
+        if (field) {
+            removeLeadingQuote(readToken(t, file, TOKEN_CHARS));
+            if (current) (current->*field).assign(t);
+        }
+    }
+    std::fclose(file);
+}

@@ -1,0 +1,196 @@
+#include "data/questions.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "data/names.h"
+#include "data/paths.h"
+#include "data/token.h"
+
+vstring questions[MAX_QUESTIONS];
+int32_t questionCount = 0;
+option answers[MAX_ANSWERS];
+int32_t answerTotal = 0;
+AnswerEffect answerEffects[MAX_EFFECTS];
+int32_t answerEffectCount = 0;
+
+int32_t parameterMinSum[MAX_PARAMETERS];
+int32_t parameterMaxSum[MAX_PARAMETERS];
+
+int32_t questionCursor = 0;
+int32_t answerCursor = 0;
+
+QuestionTableData QuestionTable;
+
+namespace {
+
+// The range of the question being read, and the amounts of the answer being read.
+int32_t questionMin[MAX_PARAMETERS];
+int32_t questionMax[MAX_PARAMETERS];
+int32_t pendingValue[MAX_PARAMETERS];
+
+// Set when a question (or an answer) did not fit: what follows it in the file belongs to it
+// and is dropped with it instead of attaching to the last stored entry.
+bool droppingQuestion = false;
+bool droppingAnswer = false;
+
+// The tables hold their start values before any code runs.
+[[maybe_unused]] const bool initialisedAtStart = (clearQuestionPool(), true);
+
+int32_t usedParameters() {
+    return parameterCount < 0                ? 0
+           : parameterCount > MAX_PARAMETERS ? MAX_PARAMETERS
+                                             : parameterCount;
+}
+
+}  // namespace
+
+void clearQuestionPool() {
+    for (vstring& q : questions) q.release();
+    for (option& a : answers) {
+        a.text.release();
+        a.comment.release();
+        a.questionIndex = 0;
+        a.chosen = 0;
+    }
+    questionCount = 0;
+    answerTotal = 0;
+    answerEffectCount = 0;
+    for (int p = 0; p < MAX_PARAMETERS; ++p) {
+        parameterMinSum[p] = 0;
+        parameterMaxSum[p] = 0;
+        questionMin[p] = NO_VALUE;
+        questionMax[p] = NO_VALUE;
+        pendingValue[p] = 0;
+    }
+    droppingQuestion = false;
+    droppingAnswer = false;
+}
+
+void readQuestions(const char* path) {
+    FILE* file = openDataFile(path, "r");
+    if (!file) return;
+    std::vector<char> buffers(3 * (QUESTION_TOKEN_CHARS + 1));
+    char* token = buffers.data();
+    char* text = token + QUESTION_TOKEN_CHARS + 1;
+    char* comment = text + QUESTION_TOKEN_CHARS + 1;
+    // A read error would never set the end-of-file indicator; it ends the file just the same.
+    while (!std::feof(file) && !std::ferror(file)) {
+        readToken(token, file, QUESTION_TOKEN_CHARS);
+        if (std::strcmp(token, "?") == 0) {
+            addQuestion(readToken(text, file, QUESTION_TOKEN_CHARS));
+        } else if (std::strcmp(token, ":") == 0 || std::strcmp(token, "-") == 0) {
+            readToken(text, file, QUESTION_TOKEN_CHARS);
+            readToken(comment, file, QUESTION_TOKEN_CHARS);
+            addAnswer(text, comment);
+        } else if (token[0] != 0) {
+            int32_t p = findParameter(token);
+            if (p < 0) continue;
+            int32_t value;
+            if (parseWhole(readToken(text, file, QUESTION_TOKEN_CHARS), value))
+                recordAnswerEffect(p, value);
+        }
+    }
+    std::fclose(file);
+    closeAnswer();
+    closeQuestion();
+}
+
+void addQuestion(char* text) {
+    removeLeadingQuote(text);
+    if (questionCount >= MAX_QUESTIONS) {
+        droppingQuestion = true;
+        return;
+    }
+    droppingQuestion = false;
+    droppingAnswer = false;
+    questions[questionCount++].assign(text);
+    closeAnswer();
+    closeQuestion();
+}
+
+void addAnswer(char* text, char* comment) {
+    removeLeadingQuote(text);
+    removeLeadingQuote(comment);
+    if (droppingQuestion) return;
+    if (answerTotal >= MAX_ANSWERS || questionCount == 0) {
+        droppingAnswer = true;
+        return;
+    }
+    droppingAnswer = false;
+    option& a = answers[answerTotal++];
+    a.questionIndex = questionCount - 1;
+    a.chosen = 0;
+    a.text.assign(text);
+    a.comment.assign(comment);
+    closeAnswer();
+}
+
+void recordAnswerEffect(int32_t parameter, int32_t value) {
+    if (droppingQuestion || droppingAnswer) return;
+    if (answerEffectCount >= MAX_EFFECTS || answerTotal == 0) return;
+    if (parameter < 0 || parameter >= usedParameters()) return;
+    answerEffects[answerEffectCount++] = AnswerEffect{answerTotal - 1, parameter, value};
+    pendingValue[parameter] = value;
+}
+
+void closeAnswer() {
+    for (int32_t p = 0; p < usedParameters(); ++p) {
+        if (questionMin[p] == NO_VALUE || questionMin[p] > pendingValue[p])
+            questionMin[p] = pendingValue[p];
+        if (questionMax[p] == NO_VALUE || questionMax[p] < pendingValue[p])
+            questionMax[p] = pendingValue[p];
+        pendingValue[p] = 0;
+    }
+}
+
+void closeQuestion() {
+    for (int32_t p = 0; p < usedParameters(); ++p) {
+        if (questionMin[p] != NO_VALUE)
+            parameterMinSum[p] = satAdd(parameterMinSum[p], questionMin[p]);
+        if (questionMax[p] != NO_VALUE)
+            parameterMaxSum[p] = satAdd(parameterMaxSum[p], questionMax[p]);
+        questionMin[p] = NO_VALUE;
+        questionMax[p] = NO_VALUE;
+        pendingValue[p] = 0;
+    }
+}
+
+const char* nextQuestion() {
+    if (questionCursor < 0 || questionCursor >= questionCount) return nullptr;
+    const char* text = questions[questionCursor++].get();
+    return text ? text : "";
+}
+
+const char* nextAnswer(int32_t& index) {
+    if (answerCursor < 0 || answerCursor >= answerTotal) return nullptr;
+    if (answers[answerCursor].questionIndex != questionCursor - 1) return nullptr;
+    index = answerCursor;
+    const char* text = answers[answerCursor++].text.get();
+    return text ? text : "";
+}
+
+void buildQuestionTable() {
+    questionCursor = 0;
+    answerCursor = 0;
+    QuestionTable.count = 0;
+    while (const char* question = nextQuestion()) {
+        QuestionRow& row = QuestionTable.rows[QuestionTable.count];
+        row = QuestionRow{};
+        int32_t index = 0;
+        while (row.answerCount < MAX_ROW_ANSWERS) {
+            const char* answer = nextAnswer(index);
+            if (!answer) break;
+            row.answerText[row.answerCount] = answer;
+            row.answerIndex[row.answerCount] = index;
+            ++row.answerCount;
+        }
+        // Answers past the tenth are skipped so that later questions still find theirs.
+        while (nextAnswer(index)) {
+        }
+        if (row.answerCount == 0) continue;
+        row.question = question;
+        ++QuestionTable.count;
+    }
+}

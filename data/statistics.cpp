@@ -1,0 +1,155 @@
+#include "data/statistics.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/config.h"
+#include "data/names.h"
+#include "data/paths.h"
+
+char groupNames[MAX_GROUPS][NAME_CHARS + 1];
+int32_t groupCount = 0;
+Parameter parameters[MAX_PARAMETERS];
+int32_t parameterCount = 0;
+
+int32_t creatureValue[MAX_CREATURES][MAX_PARAMETERS];
+int32_t creatureGroupFactor[MAX_CREATURES][MAX_GROUPS];
+int32_t userValue[MAX_PARAMETERS];
+int32_t userGroupFactor[MAX_GROUPS];
+
+namespace {
+
+// The tables hold their start values before any code runs.
+[[maybe_unused]] const bool initialisedAtStart = (resetStatistics(), true);
+
+void copyName(char (&to)[NAME_CHARS + 1], const char* from) {
+    std::strncpy(to, from, NAME_CHARS);
+    to[NAME_CHARS] = 0;
+}
+
+// The blanks of "%s" and "%d" in the C locale.
+bool isBlank(int c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+int skipBlanks(FILE* file) {
+    int c;
+    do c = std::fgetc(file);
+    while (c != EOF && isBlank(c));
+    return c;
+}
+
+// One "%s" field: a run of non-blank bytes, of which the first NAME_CHARS are kept.
+bool readWord(FILE* file, char (&word)[NAME_CHARS + 1]) {
+    int c = skipBlanks(file);
+    if (c == EOF) return false;
+    int n = 0;
+    for (; c != EOF && !isBlank(c); c = std::fgetc(file))
+        if (n < NAME_CHARS) word[n++] = static_cast<char>(c);
+    word[n] = 0;
+    if (c != EOF) std::ungetc(c, file);
+    return true;
+}
+
+// One "%d" field; a number too large for int32 saturates.
+bool readWhole(FILE* file, int32_t& value) {
+    int c = skipBlanks(file);
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = std::fgetc(file);
+    }
+    if (c < '0' || c > '9') return false;
+    int64_t v = 0;
+    for (; c >= '0' && c <= '9'; c = std::fgetc(file)) {
+        v = v * 10 + (c - '0');
+        if (v > int64_t{INT32_MAX} + 1) v = int64_t{INT32_MAX} + 1;
+    }
+    if (c != EOF) std::ungetc(c, file);
+    if (negative) v = -v;
+    value = static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v);
+    return true;
+}
+
+}  // namespace
+
+void resetStatistics() {
+    for (int c = 0; c < MAX_CREATURES; ++c) {
+        Creature& creature = creatures[c];
+        creature.id[0] = 0;
+        // The texts belong to the creatures the previous file named; a reload starts clean.
+        creature.name.release();
+        creature.longdesc.release();
+        creature.shortdesc.release();
+        creature.image.release();
+        creature.flipsec = false;
+        for (int p = 0; p < MAX_PARAMETERS; ++p) creatureValue[c][p] = NO_VALUE;
+        for (int g = 0; g < MAX_GROUPS; ++g) creatureGroupFactor[c][g] = 1;
+    }
+    for (int p = 0; p < MAX_PARAMETERS; ++p) {
+        userValue[p] = NO_VALUE;
+        parameters[p] = Parameter{};
+    }
+    for (int g = 0; g < MAX_GROUPS; ++g) {
+        userGroupFactor[g] = 1;
+        groupNames[g][0] = 0;
+    }
+    creatureCount = 0;
+    parameterCount = 0;
+    groupCount = 0;
+}
+
+void readStatistics(const char* path) {
+    FILE* file = openDataFile(path, "r");
+    if (!file) return;
+    char creature[NAME_CHARS + 1], group[NAME_CHARS + 1], parameter[NAME_CHARS + 1];
+    int32_t value;
+    while (readWord(file, creature) && readWord(file, group) && readWord(file, parameter) &&
+           readWhole(file, value))
+        recordStatistic(creature, group, parameter, value);
+    std::fclose(file);
+}
+
+int32_t findOrAddGroup(const char* name) {
+    char key[NAME_CHARS + 1];
+    copyName(key, name);
+    for (int32_t g = 0; g < groupCount; ++g)
+        if (namesEqual(groupNames[g], key)) return g;
+    if (groupCount >= MAX_GROUPS) return -1;
+    copyName(groupNames[groupCount], key);
+    return groupCount++;
+}
+
+int32_t findParameter(const char* name) {
+    char key[NAME_CHARS + 1];
+    copyName(key, name);
+    for (int32_t p = 0; p < parameterCount; ++p)
+        if (namesEqual(parameters[p].name, key)) return p;
+    return -1;
+}
+
+int32_t findOrAddParameter(const char* name, const char* groupName) {
+    int32_t found = findParameter(name);
+    if (found >= 0) return found;
+    int32_t group = findOrAddGroup(groupName);
+    if (group < 0 || parameterCount >= MAX_PARAMETERS) return -1;
+    Parameter& p = parameters[parameterCount];
+    copyName(p.name, name);
+    p.group = group;
+    return parameterCount++;
+}
+
+void recordStatistic(const char* creatureId, const char* groupName, const char* parameterName,
+                     int32_t value) {
+    int32_t c = findOrAddCreature(creatureId);
+    int32_t p = findOrAddParameter(parameterName, groupName);
+    if (c < 0 || p < 0) return;
+    int32_t g = parameters[p].group;
+    if (g < 0 || g >= MAX_GROUPS) return;
+    // |INT32_MIN| does not fit in int32: take the magnitude in 64 bits and cap it.
+    int64_t magnitude = value < 0 ? -int64_t{value} : int64_t{value};
+    if (magnitude > INT32_MAX) magnitude = INT32_MAX;
+    int32_t& factor = creatureGroupFactor[c][g];
+    if (factor < magnitude) factor = settings.normalize_gnf ? static_cast<int32_t>(magnitude) : 5;
+    creatureValue[c][p] = value;
+}
