@@ -1,0 +1,277 @@
+#include "support.h"
+
+#include <GL/gl.h>
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+// jpeglib.h needs FILE and size_t first.
+#include <jpeglib.h>
+
+#include "widgets/errors.h"
+
+namespace testing_support {
+
+namespace {
+
+SDL_Window* window = nullptr;
+SDL_GLContext context = nullptr;
+
+void fail(const std::string& what) {
+    throw std::runtime_error(what);
+}
+
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(v & 0xFF);
+    out.push_back((v >> 8) & 0xFF);
+}
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+void writeBmp(const std::filesystem::path& file, int width, int height, int bits,
+              const std::vector<uint8_t>& rows_top_first, const std::vector<Rgb>& palette,
+              bool top_down) {
+    const int bytes = bits / 8;
+    const int stride = (width * bytes + 3) & ~3;
+    const int palette_size = bits == 8 ? 256 : 0;
+    const uint32_t data_offset = 14 + 40 + palette_size * 4;
+    std::vector<uint8_t> out;
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, data_offset + stride * height);
+    put32(out, 0);
+    put32(out, data_offset);
+    put32(out, 40);
+    put32(out, width);
+    put32(out, top_down ? static_cast<uint32_t>(-height) : height);
+    put16(out, 1);
+    put16(out, bits);
+    put32(out, 0);  // no compression
+    put32(out, stride * height);
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, palette_size);
+    put32(out, 0);
+    for (int i = 0; i < palette_size; ++i) {
+        Rgb c = i < static_cast<int>(palette.size()) ? palette[i] : Rgb{};
+        out.push_back(c.b);
+        out.push_back(c.g);
+        out.push_back(c.r);
+        out.push_back(0);
+    }
+    for (int k = 0; k < height; ++k) {
+        const int row = top_down ? k : height - 1 - k;
+        const uint8_t* src = &rows_top_first[static_cast<size_t>(row) * width * bytes];
+        for (int x = 0; x < width; ++x) {
+            if (bytes == 1) {
+                out.push_back(src[x]);
+            } else {  // stored blue, green, red
+                out.push_back(src[x * 3 + 2]);
+                out.push_back(src[x * 3 + 1]);
+                out.push_back(src[x * 3 + 0]);
+            }
+        }
+        for (int pad = width * bytes; pad < stride; ++pad) out.push_back(0xEE);
+    }
+    writeFile(file, out);
+}
+
+std::vector<std::string> captured;
+
+struct TempDirs {
+    std::vector<std::filesystem::path> dirs;
+    ~TempDirs() {
+        std::error_code ec;
+        for (auto& d : dirs) {
+            std::filesystem::permissions(d, std::filesystem::perms::owner_all, ec);
+            std::filesystem::remove_all(d, ec);
+        }
+    }
+};
+
+TempDirs& tempDirs() {
+    static TempDirs t;
+    return t;
+}
+
+void capture(const char* message) {
+    captured.emplace_back(message);
+}
+
+}  // namespace
+
+std::string toString(const Rgb& c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ")";
+}
+
+void resetCanvas() {
+    if (window == nullptr) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) fail(std::string("SDL_Init: ") + SDL_GetError());
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        window = SDL_CreateWindow("widget tests", 0, 0, kCanvasW, kCanvasH,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window == nullptr) fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
+        context = SDL_GL_CreateContext(window);
+        if (context == nullptr) fail(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
+    }
+    SDL_GL_MakeCurrent(window, context);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glViewport(0, 0, kCanvasW, kCanvasH);
+    glOrtho(0, kCanvasW, kCanvasH, 0, -100, 100);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(kClear.r / 255.0f, kClear.g / 255.0f, kClear.b / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+Rgb pixelAt(int x, int y) {
+    glFinish();
+    uint8_t p[4] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, kCanvasH - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return Rgb{p[0], p[1], p[2]};
+}
+
+bool near(const Rgb& a, const Rgb& e, int tolerance) {
+    return std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance &&
+           std::abs(a.b - e.b) <= tolerance;
+}
+
+std::filesystem::path tempDir() {
+    char pattern[] = "/tmp/cq-widgets-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) fail("mkdtemp");
+    tempDirs().dirs.emplace_back(pattern);
+    return pattern;
+}
+
+void writeBmp8(const std::filesystem::path& file, int width, int height,
+               const std::vector<uint8_t>& indices, const std::vector<Rgb>& palette,
+               bool top_down) {
+    writeBmp(file, width, height, 8, indices, palette, top_down);
+}
+
+void writeBmp24(const std::filesystem::path& file, int width, int height,
+                const std::vector<uint8_t>& rgb) {
+    writeBmp(file, width, height, 24, rgb, {}, false);
+}
+
+void writeJpeg(const std::filesystem::path& file, int width, int height,
+               const std::vector<uint8_t>& samples, JpegKind kind) {
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (f == nullptr) fail("cannot write " + file.string());
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, f);
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = kind == JpegKind::Rgb ? 3 : kind == JpegKind::Gray ? 1 : 4;
+    cinfo.in_color_space = kind == JpegKind::Rgb    ? JCS_RGB
+                           : kind == JpegKind::Gray ? JCS_GRAYSCALE
+                                                    : JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        cinfo.comp_info[c].h_samp_factor = 1;
+        cinfo.comp_info[c].v_samp_factor = 1;
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    const size_t stride = static_cast<size_t>(width) * cinfo.input_components;
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(&samples[stride * cinfo.next_scanline]);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(f);
+}
+
+std::vector<uint8_t> readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) fail("cannot write " + file.string());
+}
+
+void writeFontBmp(const std::filesystem::path& file,
+                  const std::function<uint8_t(int px, int py)>& coverage, int height) {
+    std::vector<uint8_t> indices(256 * static_cast<size_t>(height));
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < 256; ++px) indices[py * 256 + px] = coverage(px, py);
+    // A palette that is not grey: the font must read indices, never colours.
+    std::vector<Rgb> palette(256);
+    for (int i = 0; i < 256; ++i) palette[i] = Rgb{255 - i, i / 2, 17};
+    writeBmp8(file, 256, height, indices, palette);
+}
+
+void writeTestFont(const std::filesystem::path& file) {
+    writeFontBmp(file, [](int px, int py) -> uint8_t {
+        const int b = (py / 16) * 16 + px / 16, c = px % 16;
+        if (b <= 32) return 0;
+        if (b == 'W') return 255;
+        if (b == 'I') return (c == 7 || c == 8) ? 255 : 0;
+        return c <= 5 ? 255 : 0;
+    });
+}
+
+TextLook plainLook(ColorRGBA color) {
+    TextLook look;
+    look.color = color;
+    look.lspace = 1.0f;
+    return look;
+}
+
+bool isRedish(const Rgb& c) {
+    return c.r > c.g + 60 && c.r > c.b + 60;
+}
+bool isGreenish(const Rgb& c) {
+    return c.g > c.r + 60 && c.g > c.b + 60;
+}
+bool isBlueish(const Rgb& c) {
+    return c.b > c.r + 60 && c.b > c.g + 60 && c.b > 100;
+}
+bool isYellowish(const Rgb& c) {
+    return c.r > 90 && c.g > 90 && c.b + 60 < c.r;
+}
+bool isClear(const Rgb& c) {
+    return c == Rgb{kClear.r, kClear.g, kClear.b};
+}
+
+ErrorCapture::ErrorCapture() {
+    captured.clear();
+    setFrameworkErrorHandler(capture);
+}
+
+ErrorCapture::~ErrorCapture() {
+    setFrameworkErrorHandler(nullptr);
+}
+
+const std::vector<std::string>& ErrorCapture::messages() const {
+    return captured;
+}
+
+}  // namespace testing_support
