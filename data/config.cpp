@@ -180,7 +180,7 @@ void resetSettingsAndStyles() {
         styles[i] = TextStyle(d.buffer, d.capacity);
         if (!d.buffer) continue;
         std::memset(d.buffer, 0, d.capacity);
-        std::strncpy(d.buffer, d.text, d.capacity - 1);
+        copyLimited(d.buffer, d.text, d.capacity - 1);
     }
 }
 

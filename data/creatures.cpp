@@ -16,8 +16,7 @@ constexpr int TOKEN_CHARS = 4096;
 
 // Names are kept to NAME_CHARS characters; a longer name is looked up by the part kept.
 void copyName(char (&to)[NAME_CHARS + 1], const char* from) {
-    std::strncpy(to, from, NAME_CHARS);
-    to[NAME_CHARS] = 0;
+    copyLimited(to, from, NAME_CHARS);
 }
 
 }  // namespace

@@ -32,6 +32,12 @@ const char* skipLeadingQuote(const char* text) {
     return text[0] == '"' ? text + 1 : text;
 }
 
+void copyLimited(char* to, const char* from, int maxChars) {
+    size_t n = maxChars > 0 ? strnlen(from, static_cast<size_t>(maxChars)) : 0;
+    std::memcpy(to, from, n);
+    to[n] = 0;
+}
+
 bool parseWhole(const char* text, int32_t& out) {
     while (isBlank(*text)) ++text;
     bool negative = false;

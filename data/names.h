@@ -11,6 +11,9 @@ char* removeLeadingQuote(char* text);
 // Returns text + 1 when it starts with a double quote, else text.
 const char* skipLeadingQuote(const char* text);
 
+// Copies at most maxChars characters of `from` and a terminating zero into `to`.
+void copyLimited(char* to, const char* from, int maxChars);
+
 // "%d" of C: optional blanks, optional sign, digits; false when no number begins the text.
 // Out-of-range numbers saturate to the int32 range.
 bool parseWhole(const char* text, int32_t& out);

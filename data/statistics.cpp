@@ -22,9 +22,9 @@ namespace {
 // The tables hold their start values before any code runs.
 [[maybe_unused]] const bool initialisedAtStart = (resetStatistics(), true);
 
+// Names are kept to NAME_CHARS characters; a longer name is looked up by the part kept.
 void copyName(char (&to)[NAME_CHARS + 1], const char* from) {
-    std::strncpy(to, from, NAME_CHARS);
-    to[NAME_CHARS] = 0;
+    copyLimited(to, from, NAME_CHARS);
 }
 
 // The blanks of "%s" and "%d" in the C locale.

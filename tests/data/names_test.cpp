@@ -117,3 +117,22 @@ TEST(Names, SaturatingAdd) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.sum, satAdd(c.a, c.b)) << c.a << " + " << c.b;
 }
+
+TEST(Names, LimitedCopyNeverExceedsItsRoom) {
+    struct Case {
+        const char* from;
+        int maxChars;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"short", 31, "short"}, {"exactly", 7, "exactly"}, {"too long", 3, "too"}, {"", 5, ""},
+        {"abc", 0, ""},         {"abc", -1, ""},
+    };
+    for (const Case& c : cases) {
+        char buffer[16];
+        std::memset(buffer, '#', sizeof buffer);
+        copyLimited(buffer, c.from, c.maxChars);
+        EXPECT_STREQ(c.to, buffer) << c.from << " / " << c.maxChars;
+        for (size_t i = std::strlen(c.to) + 1; i < sizeof buffer; ++i) ASSERT_EQ('#', buffer[i]);
+    }
+}
