@@ -17,6 +17,20 @@ convert_set() {
   echo "converted $set"
 }
 
+# The configuration: config.txt as written (it selects varden), and one ready copy per scoring
+# variant under config/variants/, identical but for its use_calculator line.
+convert_config() {
+  local src="$root/content-src/config/config.txt"
+  local dst="$root/content/config"
+  mkdir -p "$dst/variants"
+  iconv -f UTF-8 -t WINDOWS-1251 "$src" >"$dst/config.txt.tmp"
+  mv "$dst/config.txt.tmp" "$dst/config.txt"
+  for v in varden alt_varden tessor kolm; do
+    sed "s/^use_calculator .*/use_calculator $v/" "$dst/config.txt" >"$dst/variants/$v.txt"
+  done
+  echo "converted config"
+}
+
 # Every set that has sources, or only the sets named on the command line.
 if [ $# -gt 0 ]; then
   sets=("$@")
@@ -27,3 +41,4 @@ fi
 for set in "${sets[@]}"; do
   convert_set "$set"
 done
+[ $# -gt 0 ] || convert_config
