@@ -1,0 +1,166 @@
+#include "app/form.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+
+#include "app/scene.h"
+#include "data/config.h"
+#include "quiz/flow.h"
+#include "quiz/startup.h"
+#include "widgets/tree.h"
+
+TForm1* Form1 = nullptr;
+bool sceneFailed = false;
+
+TForm1::TForm1() {
+    created = platform::createMainWindow("Form1");
+    if (!created) return;
+    platform::setPaintHandler(FormPaint);
+    platform::setMouseDownHandler(FormMouseDown);
+    platform::setMouseUpHandler(FormMouseUp);
+    platform::setMouseMoveHandler(FormMouseMove);
+    platform::setTimerHandler(TimerTimer);
+    // Configuration, statistics, creatures, questions, answer state, question table: all data
+    // is in place before the window is first shown.
+    loadQuizData();
+}
+
+TForm1::~TForm1() {
+    if (!created) return;
+    // Textures are GL objects: free them while the context still exists.
+    platform::makeOpenGLPanelCurrent();
+    treeRoot.Release(false);
+    platform::destroyMainWindow();
+}
+
+namespace {
+
+float canvasScale(int32_t canvas, int pixels) {
+    // A zero-sized client area would divide by zero; treat it as one pixel.
+    return static_cast<float>(static_cast<double>(canvas) / (pixels > 0 ? pixels : 1));
+}
+
+void computeScales() {
+    scaleX = canvasScale(settings.window_width, platform::clientWidth());
+    scaleY = canvasScale(settings.window_height, platform::clientHeight());
+}
+
+void reportStartupError(const char* text) {
+    platform::showMessageBox(text, "Error");
+    sceneFailed = true;
+    platform::close();
+}
+
+}  // namespace
+
+void switchToFullScreen() {
+    const int height = platform::formHeight();
+    const int width = platform::formWidth();
+    platform::setBorderStyle(platform::BorderStyle::None);
+    platform::setWindowState(platform::WindowState::Normal);
+    platform::setLeft(0);
+    platform::setTop(0);
+    platform::setClientHeight(height);
+    platform::setClientWidth(width);
+    platform::setPanelTop(0);
+    platform::setPanelLeft(0);
+    platform::setPanelHeight(platform::clientHeight());
+    platform::setPanelWidth(platform::clientWidth());
+    computeScales();
+}
+
+void drawFrame() {
+    computeScales();
+    WidgetEvent draw;
+    draw.kind = EVENT_DRAW;
+    platform::makeOpenGLPanelCurrent();
+    glViewport(0, 0, platform::clientWidth(), platform::clientHeight());
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, settings.window_width, settings.window_height, 0, -100, 100);
+    basement->HandleEvent(draw);
+    glFlush();
+    platform::swapBuffers();
+}
+
+void TForm1::FormPaint() {
+    if (sceneFailed) return;
+    if (sceneReady == 0) {
+        switchToFullScreen();
+        const int stage = createSceneObjects();
+        if (stage >= 0) {
+            char message[32];
+            std::snprintf(message, sizeof message, "Error stage %d", stage);
+            reportStartupError(message);
+            return;
+        }
+        setInitialRenderState();
+        if (!loadSceneResources()) {
+            reportStartupError("Resource loading problem");
+            return;
+        }
+        setUpWidgets();
+        platform::swapBuffers();
+        sceneReady = 1;
+        performTransition();
+    }
+    drawFrame();
+}
+
+int32_t pixelsToCanvas(int pixels, float scale) {
+    return static_cast<int32_t>(static_cast<float>(pixels) * scale);
+}
+
+int32_t modifierBits(platform::ShiftState shift) {
+    return (shift.shift ? MOD_SHIFT : 0) | (shift.alt ? MOD_ALT : 0) | (shift.ctrl ? MOD_CTRL : 0);
+}
+
+int32_t buttonBits(platform::MouseButton button) {
+    switch (button) {
+        case platform::MouseButton::Left:
+            return BUTTON_LEFT;
+        case platform::MouseButton::Right:
+            return BUTTON_RIGHT;
+        case platform::MouseButton::Middle:
+            return BUTTON_MIDDLE;
+    }
+    return 0;
+}
+
+namespace {
+
+void routeButton(int32_t kind, platform::MouseButton button, platform::ShiftState shift, int x,
+                 int y) {
+    if (sceneReady == 0) return;
+    WidgetEvent event;
+    event.kind = kind;
+    event.x = pixelsToCanvas(x, scaleX);
+    event.y = pixelsToCanvas(y, scaleY);
+    event.modifiers = modifierBits(shift);
+    event.buttons = buttonBits(button);
+    basement->HandleEvent(event);
+}
+
+}  // namespace
+
+void TForm1::FormMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y) {
+    routeButton(EVENT_PRESS, button, shift, x, y);
+}
+
+void TForm1::FormMouseUp(platform::MouseButton button, platform::ShiftState shift, int x, int y) {
+    routeButton(EVENT_RELEASE, button, shift, x, y);
+}
+
+void TForm1::FormMouseMove(platform::ShiftState shift, int x, int y) {
+    if (sceneReady == 0) return;
+    pointerX = pixelsToCanvas(x, scaleX);
+    pointerY = pixelsToCanvas(y, scaleY);
+    WidgetEvent event;
+    event.kind = EVENT_MOVE;
+    event.x = pointerX;
+    event.y = pointerY;
+    event.modifiers = modifierBits(shift);
+    event.buttons = 0;
+    basement->HandleEvent(event);
+}

@@ -1,0 +1,37 @@
+// The main form: start-up, the paint handler with the full-screen switch and the scene build,
+// one frame per paint, and the mouse handlers that route input into the widget tree.
+#pragma once
+
+#include <cstdint>
+
+#include "app/platform.h"
+
+class TForm1 {
+  public:
+    // Creates the window (hidden) and loads all quiz data from the working directory.
+    // `created` is false when the window could not be made.
+    TForm1();
+    ~TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    bool created = false;
+
+    static void FormPaint();
+    static void FormMouseDown(platform::MouseButton button, platform::ShiftState shift, int x,
+                              int y);
+    static void FormMouseUp(platform::MouseButton button, platform::ShiftState shift, int x, int y);
+    static void FormMouseMove(platform::ShiftState shift, int x, int y);
+};
+
+extern TForm1* Form1;
+
+// True once a first paint failed to build the scene; later paints then draw nothing.
+extern bool sceneFailed;
+
+// Pieces of the paint and input handlers, usable on their own.
+void switchToFullScreen();
+void drawFrame();
+int32_t pixelsToCanvas(int pixels, float scale);
+int32_t modifierBits(platform::ShiftState shift);
+int32_t buttonBits(platform::MouseButton button);

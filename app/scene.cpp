@@ -1,0 +1,306 @@
+#include "app/scene.h"
+
+#include <GL/gl.h>
+
+#include <new>
+
+#include "app/platform.h"
+#include "data/config.h"
+#include "data/cp1251.h"
+#include "quiz/flow.h"
+
+uint8_t sceneReady = 0;
+float scaleX = 1.0f;
+float scaleY = 1.0f;
+
+MainGraphic* mainGraphic = nullptr;
+gTexture8* fontTexture = nullptr;
+gFont* font = nullptr;
+gTexture24* captionTexture = nullptr;
+gTexture24* backgroundTexture = nullptr;
+gTexture24* frameTexture = nullptr;
+gTexture24* pictureTextureA = nullptr;
+gTexture24* pictureTextureB = nullptr;
+
+wBasement* basement = nullptr;
+wWinCaption* caption = nullptr;
+wText* introText = nullptr;
+wText* creditsButton = nullptr;
+wText* creditsCaption = nullptr;
+wText* exitButton = nullptr;
+wText* startButton = nullptr;
+wText* answerButtons[ANSWER_BUTTONS] = {};
+wText* creditsLines[CREDITS_LINES] = {};
+wText* reviewQuestions[REVIEW_ROWS] = {};
+wText* reviewAnswers[REVIEW_ROWS] = {};
+wText* reviewComments[REVIEW_ROWS] = {};
+wText* screenACaption = nullptr;
+wText* screenAPercent = nullptr;
+wScreen* screenA = nullptr;
+wText* screenBCaption = nullptr;
+wText* screenBPercent = nullptr;
+wScreen* screenB = nullptr;
+wScreen2* screenPair = nullptr;
+wText* resultText = nullptr;
+wText* resultCaptionA = nullptr;
+wText* resultCommentA = nullptr;
+wText* resultCaptionB = nullptr;
+wText* resultCommentB = nullptr;
+
+int sceneFailAtStage = -1;
+
+// Code 7 after a role turns the rest of the line white, code 6 paints a line yellow, code 8
+// returns to the line's own colour.
+const char* const creditsTexts[CREDITS_LINES] = {
+    cp1251<"Автор анкеты:\x07 вопросы, ответы и комментарии специалиста">,
+    cp1251<"Художник:\x07 портреты существ, фон, рамки и шрифт">,
+    cp1251<"Программист:\x07 окно, виджеты, чтение файлов и подсчёт результата">,
+    cp1251<"Составитель статистики:\x07 профили существ по всем параметрам">,
+    cp1251<"\n\x06Также приложили руку:\x08">,
+    cp1251<"Первые испытуемые:\x07 прошли анкету много раз и не обиделись на результат">,
+    cp1251<"\n\x06Сайт проекта:\x08 creaquiz.example">,
+};
+
+namespace {
+
+// Allocates and constructs one object; on success attaches it below `parent`. An object that
+// came back unusable is freed again and its reference cleared.
+template <class T, class... Args>
+bool create(int stage, T*& ref, CSICTL_Base* parent, Args... args) {
+    ref = nullptr;
+    T* object = stage == sceneFailAtStage ? nullptr : new (std::nothrow) T(args...);
+    if (object == nullptr) return false;
+    if (!object->constructed) {
+        delete object;
+        return false;
+    }
+    object->Attach(parent);
+    ref = object;
+    return true;
+}
+
+bool createText(int stage, wText*& ref, bool standalone) {
+    return create(stage, ref, basement, int32_t{platform::formWidth()}, font, standalone);
+}
+
+// A table of widgets is one stage: the first element that cannot be made fails it.
+bool createTexts(int stage, wText** table, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!createText(stage, table[i], true)) return false;
+    return true;
+}
+
+bool createReviewWidgets(int stage) {
+    for (int i = 0; i < REVIEW_ROWS; ++i) {
+        if (!createText(stage, reviewQuestions[i], true)) return false;
+        if (!createText(stage, reviewAnswers[i], true)) return false;
+        if (!createText(stage, reviewComments[i], true)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int createSceneObjects() {
+    const int32_t formW = platform::formWidth();
+    const int32_t formH = platform::formHeight();
+    int stage = 0;
+    auto step = [&stage](bool ok) {
+        if (!ok) return false;
+        ++stage;
+        return true;
+    };
+    if (!step(create(stage, mainGraphic, &treeRoot))) return stage;
+    if (!step(create(stage, fontTexture, mainGraphic, mainGraphic))) return stage;
+    if (!step(create(stage, font, fontTexture, fontTexture))) return stage;
+    if (!step(create(stage, captionTexture, mainGraphic, mainGraphic))) return stage;
+    if (!step(create(stage, backgroundTexture, mainGraphic, mainGraphic))) return stage;
+    if (!step(create(stage, frameTexture, mainGraphic, mainGraphic))) return stage;
+    if (!step(create(stage, pictureTextureA, mainGraphic, mainGraphic))) return stage;
+    if (!step(create(stage, pictureTextureB, mainGraphic, mainGraphic))) return stage;
+    if (!step(create(stage, basement, mainGraphic, formW, formH, backgroundTexture))) return stage;
+    if (!step(create(stage, caption, basement, formW, font, captionTexture, int32_t{32})))
+        return stage;
+    if (!step(createText(stage, introText, true))) return stage;
+    if (!step(createText(stage, creditsButton, true))) return stage;
+    if (!step(createText(stage, creditsCaption, true))) return stage;
+    if (!step(createText(stage, exitButton, true))) return stage;
+    if (!step(createText(stage, startButton, true))) return stage;
+    if (!step(createTexts(stage, answerButtons, ANSWER_BUTTONS))) return stage;
+    if (!step(createTexts(stage, creditsLines, CREDITS_LINES))) return stage;
+    if (!step(createReviewWidgets(stage))) return stage;
+    if (!step(createText(stage, screenACaption, false))) return stage;
+    if (!step(createText(stage, screenAPercent, false))) return stage;
+    if (!step(create(stage, screenA, basement, screenACaption, screenAPercent, pictureTextureA,
+                     frameTexture)))
+        return stage;
+    if (!step(createText(stage, screenBCaption, false))) return stage;
+    if (!step(createText(stage, screenBPercent, false))) return stage;
+    if (!step(create(stage, screenB, basement, screenBCaption, screenBPercent, pictureTextureB,
+                     frameTexture)))
+        return stage;
+    if (!step(create(stage, screenPair, basement, screenA, screenB))) return stage;
+    if (!step(createText(stage, resultText, true))) return stage;
+    if (!step(createText(stage, resultCaptionA, true))) return stage;
+    if (!step(createText(stage, resultCommentA, true))) return stage;
+    if (!step(createText(stage, resultCaptionB, true))) return stage;
+    if (!step(createText(stage, resultCommentB, true))) return stage;
+    return -1;
+}
+
+void setInitialRenderState() {
+    platform::makeOpenGLPanelCurrent();
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glViewport(0, 0, platform::clientWidth(), platform::clientHeight());
+    glOrtho(0, settings.window_width, settings.window_height, 0, -200, 200);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glDisable(GL_POINT_SMOOTH);
+    glDisable(GL_LINE_SMOOTH);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+bool loadSceneResources() {
+    return font->Load("intf_gfx\\font.bmp") && captionTexture->Load("intf_gfx\\wincapt.jpg") &&
+           frameTexture->Load("intf_gfx\\screen.jpg") &&
+           backgroundTexture->Load("intf_gfx\\backgr.jpg") &&
+           pictureTextureA->Load("intf_gfx\\terminal.jpg") &&
+           pictureTextureB->Load("intf_gfx\\terminal.jpg");
+}
+
+namespace {
+
+struct TextSetup {
+    wText* widget;
+    bool visible;
+    int32_t x, y, width, text_indent;
+    const char* text;
+    ClickHandler callback;
+    StyleId style;
+};
+
+void setUpText(const TextSetup& s) {
+    s.widget->visible = s.visible;
+    s.widget->x = s.x;
+    s.widget->y = s.y;
+    s.widget->width = s.width;
+    s.widget->text_indent = s.text_indent;
+    if (s.text != nullptr) s.widget->SetText(s.text);
+    if (s.callback != nullptr) s.widget->SetOnClick(s.callback, 0);
+    s.widget->ApplyStyle(style(s.style));
+}
+
+void setUpPercentText(wText* percent) {
+    TextLook& look = percent->normal_look;
+    look.color = ColorRGBA(255, 0, 0, 255);
+    look.shadow_color = ColorRGBA(0, 0, 0, 192);
+    look.shadow_dx = 3;
+    look.shadow_dy = 3;
+    look.top_slant = 3;
+    look.xscale = 2.5f;
+    look.yscale = 2.5f;
+    percent->hover_look = look;
+}
+
+void setUpScreen(wScreen* screen, wText* captionText, int32_t x, int32_t y, int32_t size,
+                 StyleId styleId) {
+    screen->y = y;
+    screen->x = x;
+    screen->width = size;
+    screen->height = size;
+    screen->border = 5;
+    screen->ApplyStyle(style(styleId));
+    captionText->normal_look = screen->primary_look;
+    captionText->hover_look = screen->primary_look;
+    screen->LayoutTexts();
+}
+
+void showScreenText(wText* text, const char* content) {
+    text->SetText(content);
+    text->text_indent = 0;
+    text->visible = true;
+}
+
+// Result and credits widgets: geometry, then the style; none gets a text before its style.
+void setUpPlainText(wText* w, int32_t y, bool setY, bool setIndent, StyleId styleId) {
+    w->visible = false;
+    w->x = 330;
+    if (setY) w->y = y;
+    w->width = 300;
+    if (setIndent) w->text_indent = 0;
+    w->ApplyStyle(style(styleId));
+}
+
+}  // namespace
+
+void setUpWidgets() {
+    basement->height = settings.window_height;
+    basement->width = settings.window_width;
+
+    caption->width = settings.window_width;
+    caption->message = style(wincaption).text;
+    caption->ApplyStyle(style(wincaption));
+
+    const TextSetup buttons[] = {
+        {creditsButton, true, 10, 320, 300, 0, style(txtb_copy).text, onCreditsOpen, txtb_copy},
+        {introText, true, 330, 48, 300, 10, style(txt_intro).text, nullptr, txt_intro},
+        {exitButton, true, 500, 330, 128, 0, style(txtb_exit).text, onExit, txtb_exit},
+        {startButton, true, 330, 330, 128, 0, style(txtb_start).text, onStart, txtb_start},
+    };
+    for (const TextSetup& s : buttons) setUpText(s);
+    for (int i = 0; i < ANSWER_BUTTONS; ++i)
+        setUpText({answerButtons[i], false, 330, 48 + 16 * i, 300, 10,
+                   cp1251<"* А что? Тоже вариант">, nullptr, txtb_vars});
+
+    for (int i = 0; i < REVIEW_ROWS; ++i) {
+        reviewQuestions[i]->visible = false;
+        reviewAnswers[i]->visible = false;
+        reviewComments[i]->visible = false;
+        reviewQuestions[i]->SetText(cp1251<"Вопрос">);
+        reviewAnswers[i]->SetText(cp1251<"Ответ">);
+        reviewComments[i]->SetText(cp1251<"Комментарий специалиста">);
+        reviewQuestions[i]->ApplyStyle(style(txt_aquestion));
+        reviewAnswers[i]->ApplyStyle(style(txt_aanswer));
+        reviewComments[i]->ApplyStyle(style(txt_acomment));
+    }
+
+    setUpPercentText(screenAPercent);
+    setUpScreen(screenA, screenACaption, 30, 42, 266, ScreenA);
+    setUpPercentText(screenBPercent);
+    setUpScreen(screenB, screenBCaption, 168, 180, 138, ScreenB);
+    screenPair->show_first = true;
+    screenPair->show_second = true;
+    showScreenText(screenACaption, cp1251<"Добрый дракон, однозначно">);
+    showScreenText(screenAPercent, "50%");
+    showScreenText(screenBCaption, cp1251<"Злобный дракон, однозначно">);
+    showScreenText(screenBPercent, "50%");
+
+    setUpPlainText(resultText, 42, true, true, txt_res_cap);
+    setUpPlainText(resultCaptionA, 0, false, true, txt_res_capA);
+    setUpPlainText(resultCommentA, 0, false, false, txt_comm_A);
+    setUpPlainText(resultCaptionB, 0, false, true, txt_res_capB);
+    setUpPlainText(resultCommentB, 0, false, false, txt_comm_B);
+    setUpPlainText(creditsCaption, 42, true, true, txt_copy_cap);
+    creditsCaption->SetText(
+        cp1251<"К данному шедевру руки/лапы/прочие конечности прикладывали следующие разумные "
+               "существа:">);
+    for (int i = 0; i < CREDITS_LINES; ++i) {
+        wText* line = creditsLines[i];
+        setUpPlainText(line, 0, false, true, txt_authors);
+        line->SetText(creditsTexts[i]);
+        const wText* above = i == 0 ? creditsCaption : creditsLines[i - 1];
+        line->y = above->y + above->text_height + (i == 0 ? 10 : 2);
+    }
+}

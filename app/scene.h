@@ -1,0 +1,75 @@
+// The scene: every graphics object and widget of the program, built once on the first paint
+// and kept until the program ends. Later screens only show, hide, move and refill them.
+#pragma once
+
+#include <cstdint>
+
+#include "widgets/basement.h"
+#include "widgets/font.h"
+#include "widgets/screen.h"
+#include "widgets/text.h"
+#include "widgets/texture.h"
+
+// 1 once the first paint has built the scene; the mouse handlers ignore input before that.
+extern uint8_t sceneReady;
+// Window pixels to canvas units, recomputed on every paint.
+extern float scaleX;
+extern float scaleY;
+
+constexpr int ANSWER_BUTTONS = 10;
+constexpr int CREDITS_LINES = 7;
+constexpr int REVIEW_ROWS = 16;
+
+extern MainGraphic* mainGraphic;
+extern gTexture8* fontTexture;
+extern gFont* font;
+extern gTexture24* captionTexture;
+extern gTexture24* backgroundTexture;
+extern gTexture24* frameTexture;
+extern gTexture24* pictureTextureA;
+extern gTexture24* pictureTextureB;
+
+extern wBasement* basement;
+extern wWinCaption* caption;
+extern wText* introText;
+extern wText* creditsButton;
+extern wText* creditsCaption;
+extern wText* exitButton;
+extern wText* startButton;
+extern wText* answerButtons[ANSWER_BUTTONS];
+extern wText* creditsLines[CREDITS_LINES];
+extern wText* reviewQuestions[REVIEW_ROWS];
+extern wText* reviewAnswers[REVIEW_ROWS];
+extern wText* reviewComments[REVIEW_ROWS];
+extern wText* screenACaption;
+extern wText* screenAPercent;
+extern wScreen* screenA;
+extern wText* screenBCaption;
+extern wText* screenBPercent;
+extern wScreen* screenB;
+extern wScreen2* screenPair;
+extern wText* resultText;
+extern wText* resultCaptionA;
+extern wText* resultCommentA;
+extern wText* resultCaptionB;
+extern wText* resultCommentB;
+
+// The seven credits lines (Windows-1251, with line feeds and the colour codes 6, 7 and 8).
+extern const char* const creditsTexts[CREDITS_LINES];
+
+// Creates every object in stage order and attaches it to the tree. Returns -1 when all exist,
+// else the number of the stage that failed (objects made before it stay in the tree).
+int createSceneObjects();
+
+// A failing allocation at the given stage, so that the failure path can be exercised; -1
+// (the default) fails nothing.
+extern int sceneFailAtStage;
+
+// Initial rendering state and one clear; the context must be able to become current.
+void setInitialRenderState();
+
+// Font, then the five pictures; false at the first one that cannot be loaded.
+bool loadSceneResources();
+
+// Geometry, texts, callbacks and styles of every widget, in the fixed order.
+void setUpWidgets();

@@ -1,0 +1,227 @@
+#include "quiz/flow.h"
+
+#include <cstdio>
+
+#include "app/platform.h"
+#include "app/scene.h"
+#include "data/config.h"
+#include "data/cp1251.h"
+#include "data/questions.h"
+#include "quiz/result.h"
+#include "quiz/review.h"
+#include "quiz/scoring.h"
+#include "widgets/tree.h"
+
+QuizStateData QuizState;
+char questionNumberText[128] = {};
+
+namespace {
+
+void showAll(wText* const* widgets, int count) {
+    for (int i = 0; i < count; ++i) widgets[i]->Show();
+}
+
+void hideAll(wText* const* widgets, int count) {
+    for (int i = 0; i < count; ++i) widgets[i]->Hide();
+}
+
+void hideResultTexts() {
+    wText* const texts[] = {resultText, resultCaptionA, resultCommentA, resultCaptionB,
+                            resultCommentB};
+    hideAll(texts, 5);
+}
+
+void hideScreenTexts() {
+    wText* const texts[] = {screenACaption, screenBCaption, screenAPercent, screenBPercent};
+    hideAll(texts, 4);
+}
+
+void hideCreditsTexts() {
+    creditsCaption->Hide();
+    hideAll(creditsLines, CREDITS_LINES);
+}
+
+void hideReviewRows() {
+    hideAll(reviewQuestions, REVIEW_ROWS);
+    hideAll(reviewAnswers, REVIEW_ROWS);
+    hideAll(reviewComments, REVIEW_ROWS);
+}
+
+// Screen A alone, with the terminal picture and the captions in the screens' primary looks.
+void terminalSetUp() {
+    screenPair->ShowFirst();
+    screenPair->HideSecond();
+    screenA->picture->Load(kTerminalPicture);
+    screenACaption->normal_look = screenA->primary_look;
+    screenACaption->hover_look = screenA->primary_look;
+    screenBCaption->normal_look = screenB->primary_look;
+    screenBCaption->hover_look = screenB->primary_look;
+}
+
+int32_t afterLastQuestion() {
+    return settings.analyse_answers ? STATE_REVIEW : STATE_RESULT;
+}
+
+void enterIntro() {
+    introText->Show();
+    hideResultTexts();
+    hideScreenTexts();
+    terminalSetUp();
+    startButton->Show();
+    hideAll(answerButtons, ANSWER_BUTTONS);
+    hideCreditsTexts();
+}
+
+void enterCredits() {
+    introText->Hide();
+    hideResultTexts();
+    hideScreenTexts();
+    terminalSetUp();
+    if (QuizState.savedState < 0)
+        startButton->Show();
+    else
+        startButton->Hide();
+    hideAll(answerButtons, ANSWER_BUTTONS);
+    hideReviewRows();
+    creditsCaption->Show();
+    showAll(creditsLines, CREDITS_LINES);
+}
+
+void enterReview() {
+    if (QuizState.current != STATE_REVIEW) {
+        hideResultTexts();
+        screenACaption->Show();
+        screenBCaption->Hide();
+        screenAPercent->Show();
+        screenBPercent->Hide();
+        terminalSetUp();
+        startReview();
+    }
+    hideCreditsTexts();
+    hideAll(answerButtons, ANSWER_BUTTONS);
+}
+
+// Lays out the requested question row. Returns false when no row is left to ask, after
+// turning the request into the screen that follows the questions.
+bool enterQuestion() {
+    introText->Hide();
+    startButton->Hide();
+    screenPair->HideSecond();
+    hideResultTexts();
+    hideCreditsTexts();
+
+    TextLook& percentLook = screenAPercent->normal_look;
+    percentLook.xscale = 1.2f;
+    percentLook.yscale = 1.2f;
+    screenAPercent->hover_look = percentLook;
+    screenAPercent->Show();
+    screenACaption->Show();
+    screenA->LayoutTexts();
+    screenACaption->normal_look.color = ColorRGBA(0, 255, 0, 255);
+
+    int32_t& row = QuizState.requested;
+    while (row < QuestionTable.count && QuestionTable.rows[row].answerCount == 0) ++row;
+    if (row >= QuestionTable.count) {
+        row = afterLastQuestion();
+        return false;
+    }
+
+    const QuestionRow& question = QuestionTable.rows[row];
+    screenACaption->SetText(question.question);
+    const bool last = row == QuestionTable.count - 1;
+    std::snprintf(questionNumberText, sizeof questionNumberText, cp1251<"Вопрос №%d%s\n">, row + 1,
+                  last ? cp1251<" (и последний...)"> : "");
+    screenAPercent->SetText(questionNumberText);
+
+    hideAll(answerButtons, ANSWER_BUTTONS);
+    if (QuizState.current < 0 && QuizState.savedState < 0) {
+        // A new run: from the intro, the result, or a credits view opened on one of them.
+        resetAnswerState();
+        screenA->picture->Load(kTerminalPicture);
+    }
+
+    int32_t y = style(txtb_vars).y;
+    for (int k = 0; k < question.answerCount && k < ANSWER_BUTTONS; ++k) {
+        wText* button = answerButtons[k];
+        button->SetText(question.answerText[k]);
+        button->y = y;
+        y += button->text_height + 5;
+        button->SetOnClick(onAnswer, question.answerIndex[k]);
+        button->Show();
+    }
+    return true;
+}
+
+}  // namespace
+
+void performTransition() {
+    // Pictures are loaded below; a tick or a click may come without a paint before it.
+    platform::makeOpenGLPanelCurrent();
+    if (QuizState.requested >= 0) enterQuestion();
+    switch (QuizState.requested) {
+        case STATE_INTRO:
+            enterIntro();
+            break;
+        case STATE_CREDITS:
+            enterCredits();
+            break;
+        case STATE_REVIEW:
+            enterReview();
+            break;
+        case STATE_RESULT:
+            composeResult();
+            break;
+        default:
+            break;
+    }
+    QuizState.current = QuizState.requested;
+}
+
+void TimerTimer() {
+    // Nothing to show or move before the first paint has built the scene.
+    if (sceneReady == 0) return;
+    if (QuizState.timerBusy) return;
+    QuizState.timerBusy = true;
+    if (repaintCountdown != 0) {
+        --repaintCountdown;
+        platform::repaint();
+    } else if (QuizState.requested != QuizState.current) {
+        performTransition();
+        RequestRepaint();
+    }
+    QuizState.timerBusy = false;
+}
+
+void onExit(int32_t) {
+    platform::close();
+}
+
+void onStart(int32_t) {
+    resetAnswerState();
+    QuizState.requested = 0;
+}
+
+void onAnswer(int32_t answerIndex) {
+    // The answer belongs to the row on screen. A second click before the next tick records
+    // that answer too but still leads to the next row, so no question is skipped unseen.
+    if (QuizState.current < 0) return;
+    recordAnswer(QuizState.current, answerIndex);
+    QuizState.requested = QuizState.current + 1;
+    if (QuizState.requested >= QuestionTable.count) QuizState.requested = afterLastQuestion();
+}
+
+void onCreditsOpen(int32_t) {
+    QuizState.savedState = QuizState.current;
+    creditsButton->SetOnClick(onCreditsClose, 0);
+    creditsButton->ApplyStyle(style(txtb_nocopy));
+    QuizState.requested = STATE_CREDITS;
+    performTransition();
+}
+
+void onCreditsClose(int32_t) {
+    creditsButton->SetOnClick(onCreditsOpen, 0);
+    creditsButton->ApplyStyle(style(txtb_copy));
+    QuizState.requested = QuizState.savedState;
+    performTransition();
+    QuizState.savedState = -2;
+}

@@ -1,0 +1,22 @@
+// The verdict: the best and the second creature with percentages, degree phrases,
+// descriptions and pictures, or the fixed text for a user no creature resembles.
+#pragma once
+
+#include <cstdint>
+
+// The body of the result transition.
+void composeResult();
+
+constexpr int DEGREE_PHRASES = 10;
+// The phrase for a percentage: index (percent + 5) / 10, kept within the table (95 to 100 per
+// cent take the strongest phrase).
+const char* degreePhrase(int32_t percent);
+
+// What the result screen shows; each buffer lives as long as the widget shows it.
+extern char headlineText[256];
+extern char bestCaptionText[256];
+extern char secondCaptionText[256];
+extern char bestPercentText[16];
+extern char secondPercentText[16];
+
+inline constexpr const char* kUnidentifiedPicture = "intf_gfx\\xz.jpg";

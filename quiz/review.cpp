@@ -1,0 +1,81 @@
+#include "quiz/review.h"
+
+#include <cstdio>
+
+#include "data/config.h"
+#include "data/cp1251.h"
+#include "data/questions.h"
+#include "quiz/flow.h"
+#include "quiz/scoring.h"
+#include "widgets/tree.h"
+
+int32_t reviewPos = 0;
+char reviewRowText[REVIEW_ROWS][4096] = {};
+
+void startReview() {
+    reviewPos = 0;
+    startButton->ApplyStyle(style(txtb_more));
+    screenACaption->SetText(cp1251<"Анализируем вашу анкету.">);
+    screenAPercent->SetText(cp1251<"Разбор полётов...">);
+    showReviewPage(0);
+}
+
+void showReviewPage(int32_t finished) {
+    for (int i = 0; i < REVIEW_ROWS; ++i) {
+        reviewQuestions[i]->Hide();
+        reviewAnswers[i]->Hide();
+        reviewComments[i]->Hide();
+    }
+    if (finished != 0) {
+        QuizState.requested = STATE_RESULT;
+        RequestRepaint();
+        return;
+    }
+
+    const TextStyle& area = style(txt_aquestion);
+    int32_t y = area.y;
+    const int32_t bottom = area.y + area.height;
+    bool last = false;
+    int rowsShown = 0;
+    bool pageFull = false;
+    for (int i = 0; i < REVIEW_ROWS; ++i) {
+        if (reviewPos >= QuestionTable.count) {
+            last = true;
+            break;
+        }
+        const option& a = answers[chosenAnswer[reviewPos]];
+        std::snprintf(reviewRowText[i], sizeof reviewRowText[i], "%d. %s", reviewPos + 1,
+                      QuestionTable.rows[reviewPos].question);
+        wText* q = reviewQuestions[i];
+        wText* ans = reviewAnswers[i];
+        wText* comment = reviewComments[i];
+        q->SetText(reviewRowText[i]);
+        ans->SetText(a.text.get());
+        comment->SetText(a.comment.get());
+
+        const int32_t h = q->text_height + ans->text_height + comment->text_height;
+        const bool fits = y + h + 26 <= bottom;
+        // A row too tall even for an empty page is shown alone, cut at the bottom of the
+        // area; otherwise the same empty page would come back and the result never.
+        if (!fits && rowsShown > 0) break;
+        q->y = y;
+        ans->y = q->y + q->text_height + 4;
+        comment->y = ans->y + ans->text_height + 2;
+        y += h + 20;
+        q->Show();
+        if (fits || ans->y < bottom) ans->Show();
+        if (fits || comment->y < bottom) comment->Show();
+        ++reviewPos;
+        ++rowsShown;
+        if (!fits) {
+            pageFull = true;
+            break;
+        }
+    }
+    if (rowsShown == REVIEW_ROWS || pageFull) last = reviewPos >= QuestionTable.count;
+
+    startButton->ApplyStyle(style(last ? txtb_result : txtb_more));
+    startButton->SetOnClick(showReviewPage, last ? 1 : 0);
+    startButton->Show();
+    RequestRepaint();
+}

@@ -1,0 +1,170 @@
+#include "tests/app/app_session.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/platform.h"
+#include "app/scene.h"
+#include "data/config.h"
+#include "data/cp1251.h"
+#include "quiz/flow.h"
+#include "widgets/tree.h"
+
+namespace fs = std::filesystem;
+
+std::string w1251(const std::string& utf8) {
+    return cq::utf8ToCp1251(utf8);
+}
+
+std::string shown(const wText* widget) {
+    return widget->text != nullptr ? std::string(widget->text) : std::string();
+}
+
+::testing::AssertionResult colourNear(Rgb got, Rgb want, int tolerance) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "colour (" << got.r << ", " << got.g << ", " << got.b << "), wanted about (" << want.r
+           << ", " << want.g << ", " << want.b << ")";
+}
+
+namespace {
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+}  // namespace
+
+AppSession::AppSession(const SessionOptions& options) {
+    char pattern[] = "/tmp/cq-app-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (made == nullptr) {
+        ADD_FAILURE() << "cannot make a temporary folder";
+        return;
+    }
+    dir_ = made;
+    fs::copy(CQ_APP_FIXTURE_DIR, dir_, fs::copy_options::recursive);
+    fs::remove(dir_ / "make_font.py");
+    fs::copy_file(CQ_APP_FIXTURE_FONT, dir_ / "intf_gfx" / "font.bmp");
+    if (options.replaceConfig) writeFile(dir_ / "config" / "config.txt", w1251(options.config));
+    if (!options.configExtra.empty()) {
+        std::ofstream out(dir_ / "config" / "config.txt", std::ios::binary | std::ios::app);
+        out << "\n" << w1251(options.configExtra) << "\n";
+    }
+    for (const auto& [path, text] : options.files) writeFile(dir_ / path, w1251(text));
+    for (const std::string& path : options.remove) fs::remove(dir_ / path);
+
+    previousDir_ = fs::current_path();
+    fs::current_path(dir_);
+    resetSettingsAndStyles();
+    form_ = new TForm1();
+    if (!form_->created) {
+        ADD_FAILURE() << "the main window could not be created";
+        return;
+    }
+    Form1 = form_;
+    platform::showMaximized();
+    if (!options.skipFirstPaint) firstPaint();
+}
+
+AppSession::~AppSession() {
+    delete form_;
+    Form1 = nullptr;
+    sceneReady = 0;
+    sceneFailed = false;
+    QuizState = QuizStateData{};
+    repaintCountdown = 0;
+    pointerX = pointerY = 0;
+    if (!previousDir_.empty()) fs::current_path(previousDir_);
+    std::error_code ignored;
+    if (!dir_.empty()) fs::remove_all(dir_, ignored);
+}
+
+void AppSession::firstPaint() {
+    platform::repaint();
+}
+
+void AppSession::tick(int count) {
+    for (int i = 0; i < count; ++i) TimerTimer();
+}
+
+void AppSession::settle(int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (repaintCountdown == 0 && QuizState.requested == QuizState.current) return;
+        TimerTimer();
+    }
+    ADD_FAILURE() << "the quiz did not come to rest";
+}
+
+void AppSession::spendRepaints() {
+    const int32_t current = QuizState.current;
+    for (int i = 0; i < 50 && repaintCountdown > 0; ++i) {
+        TimerTimer();
+        EXPECT_EQ(QuizState.current, current) << "a transition ran while repaints were pending";
+    }
+    EXPECT_EQ(repaintCountdown, 0);
+}
+
+int AppSession::pixelX(int32_t cx) const {
+    int x = static_cast<int>(std::ceil(cx / scaleX));
+    while (pixelsToCanvas(x, scaleX) < cx) ++x;
+    while (pixelsToCanvas(x, scaleX) > cx) --x;
+    return x;
+}
+
+int AppSession::pixelY(int32_t cy) const {
+    int y = static_cast<int>(std::ceil(cy / scaleY));
+    while (pixelsToCanvas(y, scaleY) < cy) ++y;
+    while (pixelsToCanvas(y, scaleY) > cy) --y;
+    return y;
+}
+
+void AppSession::clickCanvas(int32_t cx, int32_t cy) {
+    const int x = pixelX(cx);
+    const int y = pixelY(cy);
+    platform::ShiftState none;
+    TForm1::FormMouseMove(none, x, y);
+    TForm1::FormMouseDown(platform::MouseButton::Left, none, x, y);
+    TForm1::FormMouseUp(platform::MouseButton::Left, none, x, y);
+}
+
+void AppSession::click(const wText* widget) {
+    EXPECT_TRUE(widget->visible) << "clicking a hidden widget";
+    EXPECT_GT(widget->text_height, 0);
+    clickCanvas(widget->x + 4, widget->y + widget->text_height / 2);
+}
+
+namespace {
+constexpr float kReadScale = 0.75f;
+}
+
+void AppSession::drawForReading() {
+    platform::makeOpenGLPanelCurrent();
+    glViewport(0, 0, static_cast<GLsizei>(settings.window_width * kReadScale),
+               static_cast<GLsizei>(settings.window_height * kReadScale));
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, settings.window_width, settings.window_height, 0, -100, 100);
+    WidgetEvent draw;
+    draw.kind = EVENT_DRAW;
+    basement->HandleEvent(draw);
+    glFinish();
+}
+
+Rgb AppSession::readPixel(int32_t cx, int32_t cy) const {
+    unsigned char rgba[4] = {};
+    const int height = static_cast<int>(settings.window_height * kReadScale);
+    const int x = static_cast<int>((cx + 0.5f) * kReadScale);
+    const int y = height - 1 - static_cast<int>((cy + 0.5f) * kReadScale);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2]};
+}
