@@ -1,0 +1,90 @@
+// The start-up data sequence on real questionnaire folders: the configuration picks the set,
+// the three files of that set are read, and the question table is built.
+#include "quiz/startup.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "data/config.h"
+#include "data/creatures.h"
+#include "data/questions.h"
+#include "data/statistics.h"
+#include "quiz/scoring.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the sequence with `dir` as the working directory, then returns to where it was.
+void loadIn(const fs::path& dir) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    loadQuizData();
+    fs::current_path(before);
+}
+
+struct SetCase {
+    const char* folder;
+    Calculator calculator;
+    int32_t set;
+    int32_t creatures, parameters, questions, rows;
+};
+
+void PrintTo(const SetCase& k, std::ostream* os) {
+    *os << k.folder;
+}
+
+class Startup : public ::testing::TestWithParam<SetCase> {
+  protected:
+    void SetUp() override { resetSettingsAndStyles(); }
+};
+
+TEST_P(Startup, LoadsTheSetTheConfigurationSelects) {
+    const SetCase& k = GetParam();
+    loadIn(fs::path(CQ_FIXTURES_DIR) / k.folder);
+    EXPECT_EQ(k.calculator, settings.calculator);
+    EXPECT_EQ(k.set, settings.database_set);
+    EXPECT_EQ(k.creatures, creatureCount);
+    EXPECT_EQ(k.parameters, parameterCount);
+    EXPECT_EQ(k.questions, questionCount);
+    EXPECT_EQ(k.rows, QuestionTable.count);
+    // The run starts clean: nothing chosen, no profile, cursors used up by the table build.
+    for (int32_t a = 0; a < answerTotal; ++a) EXPECT_EQ(0, answers[a].chosen);
+    for (int32_t p = 0; p < parameterCount; ++p) EXPECT_EQ(NO_VALUE, userValue[p]);
+
+    // Loading again starts from scratch instead of adding to what is there.
+    loadIn(fs::path(CQ_FIXTURES_DIR) / k.folder);
+    EXPECT_EQ(k.creatures, creatureCount);
+    EXPECT_EQ(k.questions, questionCount);
+    EXPECT_EQ(k.rows, QuestionTable.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, Startup,
+    ::testing::Values(SetCase{"varden", Calculator::varden, 0, 3, 4, 2, 2},
+                      // the set's folder is spelt "Database/Varden" on disk
+                      SetCase{"alt_varden", Calculator::alt_varden, 0, 4, 3, 3, 3},
+                      // four questions, one without answers and so without a row
+                      SetCase{"tessor", Calculator::tessor, 1, 4, 3, 4, 3},
+                      SetCase{"kolm", Calculator::kolm, 2, 4, 4, 2, 2}),
+    [](const auto& info) { return std::string(info.param.folder); });
+
+TEST(StartupGuard, AnUnknownSetNumberFallsBackToTheFirstSet) {
+    resetSettingsAndStyles();
+    const fs::path dir = fs::temp_directory_path() / ("cq-startup-" + std::to_string(getpid()));
+    fs::create_directories(dir / "database" / "varden");
+    std::ofstream(dir / "database" / "varden" / "creastat.txt") << "lone trait level 2\n";
+    settings.database_set = 9;  // no configuration file here, so the number stays
+    loadIn(dir);
+    fs::remove_all(dir);
+    EXPECT_EQ(9, settings.database_set);
+    ASSERT_EQ(1, creatureCount);
+    EXPECT_STREQ("lone", creatures[0].id);
+}
+
+}  // namespace

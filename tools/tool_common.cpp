@@ -1,0 +1,56 @@
+#include "tools/tool_common.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "data/cp1251.h"
+#include "quiz/startup.h"
+
+namespace cqtool {
+
+int usageError(const std::string& message) {
+    std::cerr << "creaquiz-tool: " << message << "\n"
+              << "Run 'creaquiz-tool --help' for usage.\n";
+    return kExitUsage;
+}
+
+bool loadDataUnder(const Context& ctx, std::string& error) {
+    if (!ctx.root.empty() && chdir(ctx.root.c_str()) != 0) {
+        error = "cannot enter --root folder '" + ctx.root + "': " + std::strerror(errno);
+        return false;
+    }
+    loadQuizData();
+    return true;
+}
+
+Json textJson(const char* text) {
+    if (text == nullptr) return nullptr;
+    return cq::cp1251ToUtf8(text);
+}
+
+Json floatJson(float value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+    if (ec != std::errc{}) return static_cast<double>(value);
+    *end = 0;
+    return std::strtod(buffer, nullptr);
+}
+
+void printJson(const Json& document) {
+    std::cout << document.dump(2) << "\n";
+}
+
+bool parsePosition(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc{} && end == last && out >= 0 && text[0] != '-';
+}
+
+}  // namespace cqtool

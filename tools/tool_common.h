@@ -1,0 +1,42 @@
+// Shared pieces of creaquiz-tool: the command context, usage errors, loading the quiz data
+// under the chosen root, and turning the program's Windows-1251 texts into JSON.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace cqtool {
+
+// Key order in the output follows the order of insertion, so documents read the same every run.
+using Json = nlohmann::ordered_json;
+
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 2;
+
+struct Context {
+    std::string root;               // folder that plays the program's working directory; "" = here
+    std::vector<std::string> args;  // the subcommand's own arguments
+};
+
+// Prints "creaquiz-tool: <message>" and a pointer to the usage on stderr; returns kExitUsage.
+int usageError(const std::string& message);
+
+// Enters ctx.root and runs the program's start-up data sequence there. On failure returns
+// false with a message in `error`.
+bool loadDataUnder(const Context& ctx, std::string& error);
+
+// A Windows-1251 text as a JSON string (UTF-8), or null for a text that is not there.
+Json textJson(const char* text);
+
+// A 32-bit float as the shortest decimal that reads back as the same float (1.2, not
+// 1.2000000476837158).
+Json floatJson(float value);
+
+// Writes one JSON document to stdout.
+void printJson(const Json& document);
+
+// Parses a whole non-negative decimal number with nothing around it; false otherwise.
+bool parsePosition(const std::string& text, int& out);
+
+}  // namespace cqtool
