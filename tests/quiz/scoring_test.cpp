@@ -300,7 +300,8 @@ TEST_F(Tables, UntouchedParameterAddsUndefinedDeltaOnlyInTheClosenessVariants) {
 
 TEST_F(Tables, ClosenessSumsOverParameters) {
     settings.undefined_delta = -2;
-    const int32_t p0 = param(0), p1 = param(1), p2 = param(1);
+    const int32_t p0 = param(0), p1 = param(1);
+    param(1);  // never touched
     const int32_t c = creature({-4, 3, 1});
     creatureGroupFactor[c][0] = 4;
     creatureGroupFactor[c][1] = 3;
@@ -309,7 +310,6 @@ TEST_F(Tables, ClosenessSumsOverParameters) {
     // p0: cv = floor(-20/4) = -5, uv = floor(40/8) = 5 -> 5 - 10 = -5
     // p1: cv = floor(15/3) = 5, uv = floor(5/1) = 5 -> 5
     // p2: user has no value -> -2.  Sum -2.
-    (void)p2;
     EXPECT_EQ(-2, scoreCloseness(c));
 }
 
