@@ -1,0 +1,150 @@
+// The balance of each questionnaire under each variant that reads it, measured with the real
+// scoring: uniformly random answer sets spread over all creatures (none above 25 %, none below
+// 2 %, the unidentified verdict under 5 %), and every creature is the best match for some set
+// of answers.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "content_support.h"
+#include "data/creatures.h"
+#include "data/questions.h"
+#include "quiz/scoring.h"
+
+using namespace content_test;
+
+namespace {
+
+constexpr int kRandomSets = 20000;
+constexpr double kMaxShare = 25.0;
+constexpr double kMinShare = 2.0;
+constexpr double kMaxUnidentified = 5.0;
+
+// One answer (index into the row) per question row.
+using Choice = std::vector<int>;
+
+Choice randomChoice(std::mt19937& rng) {
+    Choice ch(static_cast<size_t>(QuestionTable.count));
+    for (int r = 0; r < QuestionTable.count; ++r)
+        ch[static_cast<size_t>(r)] = static_cast<int>(rng() % QuestionTable.rows[r].answerCount);
+    return ch;
+}
+
+void answerAll(const Choice& ch) {
+    resetAnswerState();
+    for (int r = 0; r < QuestionTable.count; ++r)
+        recordAnswer(r, QuestionTable.rows[r].answerIndex[ch[static_cast<size_t>(r)]]);
+}
+
+// What the result screen would show: the best creature, or -1 for the unidentified verdict
+// (a best share of 1 % or less, as the result composition decides).
+int verdict(const Choice& ch) {
+    answerAll(ch);
+    const ScoreResult r = computeResult();
+    return r.bestPercent <= 1 ? -1 : r.bestIndex;
+}
+
+// How far creature c leads the others on raw score; positive when it leads.
+int32_t margin(const Choice& ch, int c) {
+    answerAll(ch);
+    accumulateUserValues();
+    int32_t own = 0, other = INT32_MIN;
+    for (int k = 0; k < creatureCount; ++k) {
+        const int32_t s = rawScore(k);
+        if (k == c)
+            own = s;
+        else
+            other = std::max(other, s);
+    }
+    return own - other;
+}
+
+// Hill climbing on the margin from random starts; returns true with a set that makes c the
+// verdict.
+bool searchWinningChoice(int c, std::mt19937& rng, Choice& found) {
+    for (int start = 0; start < 40; ++start) {
+        Choice ch = randomChoice(rng);
+        int32_t best = margin(ch, c);
+        for (bool improved = true; improved;) {
+            improved = false;
+            for (int r = 0; r < QuestionTable.count; ++r) {
+                for (int a = 0; a < QuestionTable.rows[r].answerCount; ++a) {
+                    const int old = ch[static_cast<size_t>(r)];
+                    if (a == old) continue;
+                    ch[static_cast<size_t>(r)] = a;
+                    const int32_t m = margin(ch, c);
+                    if (m > best) {
+                        best = m;
+                        improved = true;
+                    } else {
+                        ch[static_cast<size_t>(r)] = old;
+                    }
+                }
+            }
+        }
+        if (verdict(ch) == c) {
+            found = ch;
+            return true;
+        }
+    }
+    return false;
+}
+
+class Balance : public ::testing::TestWithParam<Variant> {
+  protected:
+    LoadedContent content_{GetParam().name};
+};
+
+INSTANTIATE_TEST_SUITE_P(Content, Balance, ::testing::ValuesIn(kVariants),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(Balance, RandomAnswerSetsSpreadOverAllCreatures) {
+    ASSERT_GT(creatureCount, 0);
+    ASSERT_GT(QuestionTable.count, 0);
+    std::mt19937 rng(20261216);
+    std::vector<int> wins(static_cast<size_t>(creatureCount), 0);
+    int unidentified = 0;
+    for (int i = 0; i < kRandomSets; ++i) {
+        const int v = verdict(randomChoice(rng));
+        if (v < 0)
+            ++unidentified;
+        else
+            ++wins[static_cast<size_t>(v)];
+    }
+    std::string figures;
+    for (int c = 0; c < creatureCount; ++c) {
+        const double share = 100.0 * wins[static_cast<size_t>(c)] / kRandomSets;
+        char line[96];
+        std::snprintf(line, sizeof line, " %s %.1f%%", creatures[c].id, share);
+        figures += line;
+        EXPECT_LE(share, kMaxShare) << creatures[c].id << " wins too often";
+        EXPECT_GE(share, kMinShare) << creatures[c].id << " hardly ever wins";
+    }
+    const double none = 100.0 * unidentified / kRandomSets;
+    char tail[64];
+    std::snprintf(tail, sizeof tail, " unidentified %.2f%%", none);
+    figures += tail;
+    EXPECT_LT(none, kMaxUnidentified);
+    std::printf("[balance %s, %d random sets]%s\n", GetParam().name, kRandomSets, figures.c_str());
+    RecordProperty("balance", figures);
+}
+
+TEST_P(Balance, EveryCreatureCanBeTheBestMatch) {
+    std::mt19937 rng(7);
+    for (int c = 0; c < creatureCount; ++c) {
+        Choice ch;
+        ASSERT_TRUE(searchWinningChoice(c, rng, ch))
+            << "no set of answers found that makes " << creatures[c].id << " the best match";
+        // The set found really gives that verdict, with a share the result screen shows.
+        answerAll(ch);
+        const ScoreResult r = computeResult();
+        EXPECT_EQ(r.bestIndex, c);
+        EXPECT_GT(r.bestPercent, 1);
+    }
+}
+
+}  // namespace

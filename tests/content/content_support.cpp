@@ -1,0 +1,53 @@
+#include "content_support.h"
+
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "data/cp1251.h"
+#include "quiz/startup.h"
+
+namespace fs = std::filesystem;
+
+namespace content_test {
+
+fs::path contentRoot() {
+    return fs::path(CQ_CONTENT_DIR);
+}
+
+LoadedContent::LoadedContent(const std::string& variant) : previous_(fs::current_path()) {
+    char pattern[] = "/tmp/cq-content-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+    folder_ = pattern;
+    const fs::path root = contentRoot();
+    fs::create_directories(folder_ / "config");
+    const fs::path config = variant == "default"
+                                ? root / "config" / "config.txt"
+                                : root / "config" / "variants" / (variant + ".txt");
+    if (!fs::exists(config)) throw std::runtime_error("no configuration " + config.string());
+    fs::copy_file(config, folder_ / "config" / "config.txt");
+    for (const char* sub : {"database", "pics", "intf_gfx"})
+        fs::create_directory_symlink(root / sub, folder_ / sub);
+    fs::current_path(folder_);
+    resetSettingsAndStyles();
+    loadQuizData();
+}
+
+LoadedContent::~LoadedContent() {
+    std::error_code ec;
+    fs::current_path(previous_, ec);
+    fs::remove_all(folder_, ec);
+}
+
+int visibleLength(const char* text) {
+    int n = 0;
+    for (const char* p = text; p != nullptr && *p != 0; ++p)
+        if (static_cast<unsigned char>(*p) >= 32) ++n;
+    return n;
+}
+
+std::string utf8(const char* text) {
+    return text == nullptr ? "(null)" : cq::cp1251ToUtf8(text);
+}
+
+}  // namespace content_test

@@ -1,0 +1,153 @@
+// Each ready configuration loads its questionnaire set through the real readers, and the set is
+// complete: enough creatures and questions, every text present and within what the screen
+// holds, creature values that mean something in the variant, answers that move parameters.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content_support.h"
+#include "data/creatures.h"
+#include "data/questions.h"
+#include "data/statistics.h"
+
+using namespace content_test;
+
+namespace {
+
+class EachVariant : public ::testing::TestWithParam<Variant> {
+  protected:
+    LoadedContent content_{GetParam().name};
+};
+
+INSTANTIATE_TEST_SUITE_P(Content, EachVariant, ::testing::ValuesIn(kVariants),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What a creature value may be in each variant (the numbers mean different things).
+struct ValueRule {
+    Calculator calculator;
+    std::vector<int> allowed;
+};
+const ValueRule kValueRules[] = {
+    {Calculator::varden, {0, 1, 2, 3, 4, 5}},      // strengths 0..5 per group
+    {Calculator::alt_varden, {0, 1, 2, 3, 4, 5}},  // positions 0..5 on the user's scale
+    {Calculator::tessor, {-1, 0, 1, 3}},           // weights; 0: does not matter
+    {Calculator::kolm, {0, 1, 2, 3}},              // thirds of the highest total
+};
+
+TEST_P(EachVariant, SelectsItsScoringAndSet) {
+    EXPECT_EQ(settings.calculator, GetParam().calculator);
+    EXPECT_EQ(settings.database_set, GetParam().set);
+    EXPECT_TRUE(settings.analyse_answers) << "the answer review is part of every configuration";
+}
+
+TEST_P(EachVariant, HasEnoughCreaturesAndQuestions) {
+    EXPECT_GE(creatureCount, 10);
+    EXPECT_GE(QuestionTable.count, 24);
+    // Every question of the file made it into the table (none lost to a syntax slip).
+    EXPECT_EQ(QuestionTable.count, questionCount);
+    for (int r = 0; r < QuestionTable.count; ++r) {
+        const QuestionRow& row = QuestionTable.rows[r];
+        EXPECT_GE(row.answerCount, 3) << "question " << r + 1 << ": " << utf8(row.question);
+        EXPECT_LE(row.answerCount, 6) << "question " << r + 1 << ": " << utf8(row.question);
+    }
+    // Every answer of the file belongs to a row.
+    int inRows = 0;
+    for (int r = 0; r < QuestionTable.count; ++r) inRows += QuestionTable.rows[r].answerCount;
+    EXPECT_EQ(inRows, answerTotal);
+}
+
+TEST_P(EachVariant, CreatureValuesMeanSomethingInTheVariant) {
+    const ValueRule* rule = nullptr;
+    for (const ValueRule& r : kValueRules)
+        if (r.calculator == GetParam().calculator) rule = &r;
+    ASSERT_NE(rule, nullptr);
+    ASSERT_GT(parameterCount, 0);
+    for (int c = 0; c < creatureCount; ++c) {
+        int given = 0;
+        for (int p = 0; p < parameterCount; ++p) {
+            const int v = creatureValue[c][p];
+            if (v == NO_VALUE) continue;
+            ++given;
+            EXPECT_NE(std::find(rule->allowed.begin(), rule->allowed.end(), v), rule->allowed.end())
+                << creatures[c].id << " " << parameters[p].name << " = " << v;
+        }
+        EXPECT_GE(given, 3) << creatures[c].id << " has almost no profile";
+    }
+    if (GetParam().set == 0) {
+        EXPECT_GE(groupCount, 3);
+        EXPECT_LE(groupCount, 5);
+    }
+}
+
+TEST_P(EachVariant, EveryAnswerMovesAParameterAndEveryParameterCanMove) {
+    // A full effect table would mean that later effect lines were dropped.
+    EXPECT_LT(answerEffectCount, MAX_EFFECTS);
+    std::vector<int> effectsOf(static_cast<size_t>(answerTotal), 0);
+    for (int e = 0; e < answerEffectCount; ++e) {
+        ASSERT_GE(answerEffects[e].answer, 0);
+        ASSERT_LT(answerEffects[e].answer, answerTotal);
+        ++effectsOf[static_cast<size_t>(answerEffects[e].answer)];
+    }
+    for (int a = 0; a < answerTotal; ++a)
+        EXPECT_GT(effectsOf[static_cast<size_t>(a)], 0)
+            << "answer without effect (a misspelt parameter?): " << utf8(answers[a].text.get());
+    for (int p = 0; p < parameterCount; ++p)
+        EXPECT_LT(parameterMinSum[p], parameterMaxSum[p])
+            << "no answer moves parameter " << parameters[p].name;
+}
+
+// What the screen holds, in shown characters (see the layout test for the real measure).
+struct Budget {
+    const char* what;
+    int min;
+    int max;
+};
+constexpr Budget kName{"name", 1, 28};
+constexpr Budget kLongDesc{"long description", 300, 450};
+constexpr Budget kShortDesc{"short description", 1, 130};
+constexpr Budget kQuestion{"question", 1, 150};
+constexpr Budget kAnswer{"answer", 1, 90};
+constexpr Budget kComment{"comment", 1, 150};
+
+void expectWithin(const Budget& b, const char* text, const std::string& whose) {
+    const int n = visibleLength(text);
+    EXPECT_GE(n, b.min) << whose << ": " << b.what << " too short: " << utf8(text);
+    EXPECT_LE(n, b.max) << whose << ": " << b.what << " too long (" << n << "): " << utf8(text);
+}
+
+TEST_P(EachVariant, EveryCreatureHasItsTexts) {
+    std::set<std::string> names;
+    for (int c = 0; c < creatureCount; ++c) {
+        const Creature& cr = creatures[c];
+        expectWithin(kName, cr.name.get(), cr.id);
+        expectWithin(kLongDesc, cr.longdesc.get(), cr.id);
+        expectWithin(kShortDesc, cr.shortdesc.get(), cr.id);
+        const std::string longdesc = cr.longdesc.get() ? cr.longdesc.get() : "";
+        EXPECT_NE(longdesc.find('\r'), std::string::npos)
+            << cr.id << ": the long description has no paragraph break";
+        ASSERT_NE(cr.image.get(), nullptr) << cr.id << " names no picture";
+        const std::string image = cr.image.get();
+        EXPECT_EQ(image.rfind(std::string("pics\\") + GetParam().folder + "\\", 0), 0u)
+            << cr.id << ": " << image;
+        EXPECT_TRUE(names.insert(cr.name.get() ? cr.name.get() : "").second)
+            << "two creatures named " << utf8(cr.name.get());
+    }
+}
+
+TEST_P(EachVariant, EveryQuestionAnswerAndCommentHasItsText) {
+    for (int r = 0; r < QuestionTable.count; ++r) {
+        const QuestionRow& row = QuestionTable.rows[r];
+        const std::string where = "question " + std::to_string(r + 1);
+        expectWithin(kQuestion, row.question, where);
+        for (int k = 0; k < row.answerCount; ++k) {
+            const option& a = answers[row.answerIndex[k]];
+            expectWithin(kAnswer, a.text.get(), where);
+            expectWithin(kComment, a.comment.get(), where);
+        }
+    }
+}
+
+}  // namespace
