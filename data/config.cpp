@@ -5,6 +5,7 @@
 #include "data/cp1251.h"
 #include "data/names.h"
 #include "data/paths.h"
+#include "data/read_observer.h"
 #include "data/token.h"
 
 Settings settings;
@@ -96,19 +97,35 @@ bool readValue(char* buffer, FILE* file, int maxChars) {
     return buffer[0] != 0 && std::strcmp(buffer, "}") != 0;
 }
 
+// The setters run right after their value was read, so lastTokenOffset is the value's.
+void noteValue(ReadNote note, const char* value, int32_t number = 0) {
+    if (observing()) noteRead({note, lastTokenOffset, value, nullptr, number});
+}
+
 void setWhole(const char* value, int32_t& field) {
     int32_t v;
-    if (parseWhole(value, v)) field = v;
+    if (parseWhole(value, v))
+        field = v;
+    else
+        noteValue(ReadNote::valueNotNumber, value);
 }
 
 void setChannel(const char* value, uint8_t& channel) {
     int32_t v;
-    if (parseWhole(value, v)) channel = static_cast<uint8_t>(static_cast<uint32_t>(v));
+    if (!parseWhole(value, v)) {
+        noteValue(ReadNote::valueNotNumber, value);
+        return;
+    }
+    channel = static_cast<uint8_t>(static_cast<uint32_t>(v));
+    if (v < 0 || v > 255) noteValue(ReadNote::channelWrapped, value, v);
 }
 
 void setFraction(const char* value, float& field) {
     float v;
-    if (parseFraction(value, v)) field = v;
+    if (parseFraction(value, v))
+        field = v;
+    else
+        noteValue(ReadNote::valueNotNumber, value);
 }
 
 bool isYes(const char* value) {
@@ -187,20 +204,44 @@ void resetSettingsAndStyles() {
 void readStyleBlock(FILE* file, TextStyle& style) {
     char key[KEY_CHARS + 1];
     char value[VALUE_CHARS + 1];
+    const bool observed = observing();
     for (;;) {
         readToken(key, file, KEY_CHARS);
-        if (key[0] == 0 || std::strcmp(key, "}") == 0) break;
+        if (key[0] == 0 || std::strcmp(key, "}") == 0) {
+            if (observed)
+                noteRead({ReadNote::blockEnd, lastTokenOffset, key, nullptr,
+                          key[0] == 0 ? kEndOfFile : kClosed});
+            break;
+        }
+        const long keyAt = observed ? lastTokenOffset : -1;
         if (namesEqual(key, "text")) {
             // Without a buffer the key is ignored and the next token is read as a key.
-            if (!style.text || style.text_capacity <= 0) continue;
+            if (!style.text || style.text_capacity <= 0) {
+                if (observed) noteRead({ReadNote::styleTextIgnored, keyAt, key});
+                continue;
+            }
             readToken(style.text, file, style.text_capacity - 1);
-            if (style.text[0] == 0 || std::strcmp(style.text, "}") == 0) break;
+            if (observed) noteRead({ReadNote::blockValue, lastTokenOffset, style.text, "text"});
+            if (style.text[0] == 0 || std::strcmp(style.text, "}") == 0) {
+                if (observed)
+                    noteRead({ReadNote::blockEnd, lastTokenOffset, style.text, "text", kAtValue});
+                break;
+            }
             removeLeadingQuote(style.text);
             continue;
         }
         const BlockKey* blockKey = findBlockKey(key);
-        if (!blockKey) continue;
-        if (!readValue(value, file, VALUE_CHARS)) break;
+        if (!blockKey) {
+            if (observed) noteRead({ReadNote::blockUnknownKey, keyAt, key});
+            continue;
+        }
+        const bool read = readValue(value, file, VALUE_CHARS);
+        if (observed) {
+            noteRead({ReadNote::blockValue, lastTokenOffset, value, blockKey->key});
+            if (!read)
+                noteRead({ReadNote::blockEnd, lastTokenOffset, value, blockKey->key, kAtValue});
+        }
+        if (!read) break;
         blockKey->apply(style, removeLeadingQuote(value));
     }
     alignSecondary(style);
@@ -211,9 +252,11 @@ void readConfig(const char* path) {
     if (!file) return;
     char key[KEY_CHARS + 1];
     char value[VALUE_CHARS + 1];
+    const bool observed = observing();
     for (;;) {
         readToken(key, file, KEY_CHARS);
         if (key[0] == 0) break;
+        const long keyAt = observed ? lastTokenOffset : -1;
         removeLeadingQuote(key);
 
         int styleIndex = findStyleKey(key);
@@ -221,8 +264,15 @@ void readConfig(const char* path) {
                      namesEqual(key, "window_height") || namesEqual(key, "undefined_delta") ||
                      namesEqual(key, "normalize_gnf") || namesEqual(key, "round_stats") ||
                      namesEqual(key, "analyse_answers") || namesEqual(key, "use_calculator");
-        if (!known) continue;
-        if (!readValue(value, file, VALUE_CHARS)) break;  // "}" or the end stops the whole file
+        if (!known) {
+            if (observed) noteRead({ReadNote::configUnknownKey, keyAt, key});
+            continue;
+        }
+        const bool read = readValue(value, file, VALUE_CHARS);
+        if (observed)
+            noteRead({read ? ReadNote::configValue : ReadNote::configStopped, lastTokenOffset,
+                      value, key});
+        if (!read) break;  // "}" or the end stops the whole file
         removeLeadingQuote(value);
 
         if (styleIndex >= 0) {
@@ -251,11 +301,14 @@ void readConfig(const char* path) {
                 {"tessor", Calculator::tessor, 1},
                 {"kolm", Calculator::kolm, 2},
             };
+            bool matched = false;
             for (const auto& c : calculators) {
                 if (!namesEqual(value, c.word)) continue;
                 settings.calculator = c.calculator;
                 settings.database_set = c.set;
+                matched = true;
             }
+            if (!matched) noteValue(ReadNote::unknownCalculator, value);
         }
     }
     std::fclose(file);

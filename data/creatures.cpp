@@ -5,6 +5,7 @@
 
 #include "data/names.h"
 #include "data/paths.h"
+#include "data/read_observer.h"
 #include "data/token.h"
 
 Creature creatures[MAX_CREATURES];
@@ -43,29 +44,49 @@ void readCreatureBase(const char* path) {
     std::vector<char> token(TOKEN_CHARS + 1);
     char* t = token.data();
     Creature* current = nullptr;
+    const bool observed = observing();
+    // Tells an observer about the value just read after `tag`, before its quote goes.
+    auto noteValue = [&](const char* tag) {
+        if (observed)
+            noteRead({ReadNote::tagValue, lastTokenOffset, t, tag, current != nullptr ? 1 : 0});
+    };
     for (;;) {
         readToken(t, file, TOKEN_CHARS);
         if (t[0] == 0) break;
 
         vstring Creature::*field = nullptr;
+        const char* tag = nullptr;
         if (namesEqual(t, "<creature>")) {
-            int32_t c = findCreature(removeLeadingQuote(readToken(t, file, TOKEN_CHARS)));
+            readToken(t, file, TOKEN_CHARS);
+            const long idAt = lastTokenOffset;
+            int32_t c = findCreature(removeLeadingQuote(t));
             current = c >= 0 ? &creatures[c] : nullptr;
+            if (observed) noteRead({ReadNote::creatureSelected, idAt, t, nullptr, c});
         } else if (namesEqual(t, "<flipsec>")) {
             // The value is read even without a current creature, so it is never taken for a tag.
-            removeLeadingQuote(readToken(t, file, TOKEN_CHARS));
+            readToken(t, file, TOKEN_CHARS);
+            noteValue("<flipsec>");
+            removeLeadingQuote(t);
             if (current) current->flipsec = namesEqual(t, "yes");
         } else if (namesEqual(t, "<name>")) {
             field = &Creature::name;
+            tag = "<name>";
         } else if (namesEqual(t, "<shortdesc>")) {
             field = &Creature::shortdesc;
+            tag = "<shortdesc>";
         } else if (namesEqual(t, "<longdesc>")) {
             field = &Creature::longdesc;
+            tag = "<longdesc>";
         } else if (namesEqual(t, "<image>")) {
             field = &Creature::image;
+            tag = "<image>";
+        } else if (observed) {
+            noteRead({ReadNote::creatureTokenSkipped, lastTokenOffset, t});
         }
         if (field) {
-            removeLeadingQuote(readToken(t, file, TOKEN_CHARS));
+            readToken(t, file, TOKEN_CHARS);
+            noteValue(tag);
+            removeLeadingQuote(t);
             if (current) (current->*field).assign(t);
         }
     }

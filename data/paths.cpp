@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/names.h"
+#include "data/read_observer.h"
 
 namespace {
 
@@ -74,12 +75,13 @@ std::string resolvePath(const char* path) {
 FILE* openDataFile(const char* path, const char* mode) {
     std::string real = resolvePath(path);
     FILE* file = std::fopen(real.c_str(), mode);
-    if (!file) return nullptr;
     // A folder opens for reading on this system but yields only read errors; treat it as absent.
     struct stat st;
-    if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
         std::fclose(file);
-        return nullptr;
+        file = nullptr;
     }
+    if (observing())
+        noteRead({file ? ReadNote::fileOpened : ReadNote::fileMissing, 0, path, real.c_str()});
     return file;
 }

@@ -6,6 +6,7 @@
 
 #include "data/names.h"
 #include "data/paths.h"
+#include "data/read_observer.h"
 #include "data/token.h"
 
 vstring questions[MAX_QUESTIONS];
@@ -34,6 +35,13 @@ int32_t pendingValue[MAX_PARAMETERS];
 // and is dropped with it instead of attaching to the last stored entry.
 bool droppingQuestion = false;
 bool droppingAnswer = false;
+
+// For an observer: where the entry being stored began in the file.
+long entryAt = -1;
+
+void noteEntry(ReadNote note, int32_t number, int32_t index = 0) {
+    if (observing()) noteRead({note, entryAt, nullptr, nullptr, number, index});
+}
 
 // The tables hold their start values before any code runs.
 [[maybe_unused]] const bool initialisedAtStart = (clearQuestionPool(), true);
@@ -76,22 +84,32 @@ void readQuestions(const char* path) {
     char* text = token + QUESTION_TOKEN_CHARS + 1;
     char* comment = text + QUESTION_TOKEN_CHARS + 1;
     // A read error would never set the end-of-file indicator; it ends the file just the same.
+    const bool observed = observing();
     while (!std::feof(file) && !std::ferror(file)) {
         readToken(token, file, QUESTION_TOKEN_CHARS);
+        entryAt = observed ? lastTokenOffset : -1;
         if (std::strcmp(token, "?") == 0) {
             addQuestion(readToken(text, file, QUESTION_TOKEN_CHARS));
         } else if (std::strcmp(token, ":") == 0 || std::strcmp(token, "-") == 0) {
             readToken(text, file, QUESTION_TOKEN_CHARS);
             readToken(comment, file, QUESTION_TOKEN_CHARS);
+            if (observed)
+                noteRead({ReadNote::answerRead, entryAt, text, comment, 0, 0, lastTokenOffset});
             addAnswer(text, comment);
         } else if (token[0] != 0) {
             int32_t p = findParameter(token);
-            if (p < 0) continue;
+            if (p < 0) {
+                if (observed) noteRead({ReadNote::questionTokenSkipped, entryAt, token});
+                continue;
+            }
             int32_t value;
             if (parseWhole(readToken(text, file, QUESTION_TOKEN_CHARS), value))
                 recordAnswerEffect(p, value);
+            else if (observed)
+                noteRead({ReadNote::effectNotNumber, lastTokenOffset, text, token});
         }
     }
+    entryAt = -1;
     std::fclose(file);
     closeAnswer();
     closeQuestion();
@@ -101,10 +119,12 @@ void addQuestion(char* text) {
     removeLeadingQuote(text);
     if (questionCount >= MAX_QUESTIONS) {
         droppingQuestion = true;
+        noteEntry(ReadNote::questionDropped, MAX_QUESTIONS);
         return;
     }
     droppingQuestion = false;
     droppingAnswer = false;
+    noteEntry(ReadNote::questionAdded, questionCount);
     questions[questionCount++].assign(text);
     closeAnswer();
     closeQuestion();
@@ -113,12 +133,17 @@ void addQuestion(char* text) {
 void addAnswer(char* text, char* comment) {
     removeLeadingQuote(text);
     removeLeadingQuote(comment);
-    if (droppingQuestion) return;
+    if (droppingQuestion) {
+        noteEntry(ReadNote::answerDropped, kEntryDropped);
+        return;
+    }
     if (answerTotal >= MAX_ANSWERS || questionCount == 0) {
         droppingAnswer = true;
+        noteEntry(ReadNote::answerDropped, questionCount == 0 ? kNoEntryYet : kTableFull);
         return;
     }
     droppingAnswer = false;
+    noteEntry(ReadNote::answerAdded, answerTotal);
     option& a = answers[answerTotal++];
     a.questionIndex = questionCount - 1;
     a.chosen = 0;
@@ -128,9 +153,16 @@ void addAnswer(char* text, char* comment) {
 }
 
 void recordAnswerEffect(int32_t parameter, int32_t value) {
-    if (droppingQuestion || droppingAnswer) return;
-    if (answerEffectCount >= MAX_EFFECTS || answerTotal == 0) return;
+    if (droppingQuestion || droppingAnswer) {
+        noteEntry(ReadNote::effectDropped, kEntryDropped, parameter);
+        return;
+    }
+    if (answerEffectCount >= MAX_EFFECTS || answerTotal == 0) {
+        noteEntry(ReadNote::effectDropped, answerTotal == 0 ? kNoEntryYet : kTableFull, parameter);
+        return;
+    }
     if (parameter < 0 || parameter >= usedParameters()) return;
+    noteEntry(ReadNote::effectAdded, answerTotal - 1, parameter);
     answerEffects[answerEffectCount++] = AnswerEffect{answerTotal - 1, parameter, value};
     pendingValue[parameter] = value;
 }

@@ -6,6 +6,7 @@
 #include "data/config.h"
 #include "data/names.h"
 #include "data/paths.h"
+#include "data/read_observer.h"
 
 char groupNames[MAX_GROUPS][NAME_CHARS + 1];
 int32_t groupCount = 0;
@@ -32,10 +33,16 @@ bool isBlank(int c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// For an observer: where the field read last began, and the fields of the record being read
+// (creature, group, parameter, value).
+long fieldAt = -1;
+long recordAt[4] = {-1, -1, -1, -1};
+
 int skipBlanks(FILE* file) {
     int c;
     do c = std::fgetc(file);
     while (c != EOF && isBlank(c));
+    if (observing()) fieldAt = std::ftell(file) - (c == EOF ? 0 : 1);
     return c;
 }
 
@@ -44,10 +51,16 @@ bool readWord(FILE* file, char (&word)[NAME_CHARS + 1]) {
     int c = skipBlanks(file);
     if (c == EOF) return false;
     int n = 0;
-    for (; c != EOF && !isBlank(c); c = std::fgetc(file))
-        if (n < NAME_CHARS) word[n++] = static_cast<char>(c);
+    bool cut = false;
+    for (; c != EOF && !isBlank(c); c = std::fgetc(file)) {
+        if (n < NAME_CHARS)
+            word[n++] = static_cast<char>(c);
+        else
+            cut = true;
+    }
     word[n] = 0;
     if (c != EOF) std::ungetc(c, file);
+    if (cut && observing()) noteRead({ReadNote::nameCut, fieldAt, word, nullptr, NAME_CHARS});
     return true;
 }
 
@@ -104,9 +117,31 @@ void readStatistics(const char* path) {
     if (!file) return;
     char creature[NAME_CHARS + 1], group[NAME_CHARS + 1], parameter[NAME_CHARS + 1];
     int32_t value;
-    while (readWord(file, creature) && readWord(file, group) && readWord(file, parameter) &&
-           readWhole(file, value))
+    const bool observed = observing();
+    for (;;) {
+        if (!readWord(file, creature)) break;  // the end of the file
+        recordAt[0] = fieldAt;
+        // A record that cannot be read whole ends the reading.
+        int field = 1;
+        bool whole = readWord(file, group);
+        recordAt[1] = fieldAt;
+        if (whole) {
+            field = 2;
+            whole = readWord(file, parameter);
+            recordAt[2] = fieldAt;
+        }
+        if (whole) {
+            field = 3;
+            whole = readWhole(file, value);
+            recordAt[3] = fieldAt;
+        }
+        if (!whole) {
+            if (observed) noteRead({ReadNote::statsStopped, fieldAt, nullptr, nullptr, field});
+            break;
+        }
         recordStatistic(creature, group, parameter, value);
+    }
+    for (long& at : recordAt) at = -1;
     std::fclose(file);
 }
 
@@ -130,7 +165,17 @@ int32_t findParameter(const char* name) {
 
 int32_t findOrAddParameter(const char* name, const char* groupName) {
     int32_t found = findParameter(name);
-    if (found >= 0) return found;
+    if (found >= 0) {
+        if (observing()) {
+            char group[NAME_CHARS + 1];
+            copyName(group, groupName);
+            const int32_t g = parameters[found].group;
+            if (g >= 0 && g < MAX_GROUPS && !namesEqual(groupNames[g], group))
+                noteRead({ReadNote::parameterOtherGroup, recordAt[1], group, parameters[found].name,
+                          0, g});
+        }
+        return found;
+    }
     int32_t group = findOrAddGroup(groupName);
     if (group < 0 || parameterCount >= MAX_PARAMETERS) return -1;
     Parameter& p = parameters[parameterCount];
@@ -143,6 +188,16 @@ void recordStatistic(const char* creatureId, const char* groupName, const char* 
                      int32_t value) {
     int32_t c = findOrAddCreature(creatureId);
     int32_t p = findOrAddParameter(parameterName, groupName);
+    if (observing()) {
+        noteRead(
+            {ReadNote::statRecord, recordAt[0], creatureId, parameterName, value, c, recordAt[3]});
+        if (c < 0) noteRead({ReadNote::creatureTableFull, recordAt[0], creatureId});
+        // findOrAddParameter fails on a full parameter table, or else on a full group table.
+        if (p < 0 && parameterCount >= MAX_PARAMETERS)
+            noteRead({ReadNote::parameterTableFull, recordAt[2], parameterName});
+        else if (p < 0)
+            noteRead({ReadNote::groupTableFull, recordAt[1], groupName});
+    }
     if (c < 0 || p < 0) return;
     int32_t g = parameters[p].group;
     if (g < 0 || g >= MAX_GROUPS) return;

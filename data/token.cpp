@@ -1,5 +1,7 @@
 #include "data/token.h"
 
+#include "data/read_observer.h"
+
 namespace {
 
 enum class Mode { plain, tag, doubleQuoted, singleQuoted };
@@ -26,18 +28,31 @@ char* readToken(char* buffer, FILE* file, int maxChars) {
     bool tagClosed = false;
     int controlRun = 0;  // consecutive bytes below 32 seen
     Mode mode = Mode::plain;
+    // For an observer: where the token began and whether characters were dropped.
+    const bool observed = observing();
+    long begin = -1;
+    long here = -1;
+    bool cut = false;
 
     auto store = [&](char c) {
-        if (stored < maxChars) buffer[stored++] = c;
+        if (stored < maxChars)
+            buffer[stored++] = c;
+        else
+            cut = true;
+        if (observed && begin < 0) begin = here;
     };
 
     for (;;) {
         if (std::feof(file)) break;
+        if (observed && begin < 0) here = std::ftell(file);
         int c = std::fgetc(file);
         if (c == EOF) break;
 
         if (c == '\\') {
-            store(decodeEscape(std::fgetc(file)));
+            const int next = std::fgetc(file);
+            store(decodeEscape(next));
+            if (observed && next != EOF && next != '\\' && decodeEscape(next) == '\\')
+                noteRead({ReadNote::escapeLost, std::ftell(file) - 2, nullptr, nullptr, next});
             continue;
         }
 
@@ -91,5 +106,9 @@ char* readToken(char* buffer, FILE* file, int maxChars) {
 
     while (stored > 0 && static_cast<unsigned char>(buffer[stored - 1]) < 32) --stored;
     buffer[stored] = 0;
+    if (observed) {
+        lastTokenOffset = begin >= 0 ? begin : std::ftell(file);
+        if (cut) noteRead({ReadNote::tokenCut, lastTokenOffset, buffer, nullptr, maxChars});
+    }
     return buffer;
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "tools/authoring.h"
 #include "tools/commands.h"
 
 namespace {
@@ -19,6 +20,12 @@ constexpr Command kCommands[] = {
     {"dump", "dump            all loaded tables as JSON", cqtool::runDump},
     {"score", "score POS...    answer every question row (0-based positions), print the result",
      cqtool::runScore},
+    {"lint", "lint [--werror]  report what the readers cut, skip or ignore in the data files",
+     cqtool::runLint},
+    {"reach", "reach [--json]  which creatures some answers make best or second (and how)",
+     cqtool::runReach},
+    {"simulate", "simulate [--runs N] [--seed S] [--json]  verdicts of random answer sets",
+     cqtool::runSimulate},
 };
 
 void printUsage(std::ostream& out) {
@@ -52,7 +59,9 @@ int main(int argc, char** argv) {
             rootGiven = true;
             continue;
         }
-        if (arg.rfind("--", 0) == 0) return cqtool::usageError("unknown option '" + arg + "'");
+        // Options after the command are the command's own.
+        if (command == nullptr && arg.rfind("--", 0) == 0)
+            return cqtool::usageError("unknown option '" + arg + "'");
         if (command == nullptr) {
             for (const Command& c : kCommands)
                 if (arg == c.name) command = &c;

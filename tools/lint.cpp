@@ -1,0 +1,973 @@
+#include "tools/lint.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "data/config.h"
+#include "data/cp1251.h"
+#include "data/creatures.h"
+#include "data/names.h"
+#include "data/paths.h"
+#include "data/questions.h"
+#include "data/statistics.h"
+#include "quiz/startup.h"
+#include "tools/authoring.h"
+#include "widgets/errors.h"
+#include "widgets/texture.h"
+
+namespace cqtool {
+namespace {
+
+constexpr size_t kShownChars = 40;
+
+// The top-level keys that are not style keys, and the block keys: only used to suggest the
+// key an author probably meant.
+const char* const kSettingKeys[] = {"window_width",  "window_height", "undefined_delta",
+                                    "normalize_gnf", "round_stats",   "analyse_answers",
+                                    "use_calculator"};
+const char* const kFlagKeys[] = {"normalize_gnf", "round_stats", "analyse_answers"};
+const char* const kBlockKeys[] = {"primary.color.r",
+                                  "primary.color.g",
+                                  "primary.color.b",
+                                  "primary.color.a",
+                                  "secondary.color.r",
+                                  "secondary.color.g",
+                                  "secondary.color.b",
+                                  "secondary.color.a",
+                                  "shadow.r",
+                                  "shadow.g",
+                                  "shadow.b",
+                                  "shadow.a",
+                                  "shadow.dx",
+                                  "shadow.dy",
+                                  "top_slant",
+                                  "xscale",
+                                  "yscale",
+                                  "lspace",
+                                  "x",
+                                  "y",
+                                  "width",
+                                  "height",
+                                  "text_indent",
+                                  "wspace",
+                                  "text"};
+const char* const kCreatureTags[] = {"<creature>", "<name>",  "<shortdesc>",
+                                     "<longdesc>", "<image>", "<flipsec>"};
+
+// A token of a file, as UTF-8 for a message, shortened when long.
+std::string shown(const char* token) {
+    std::string text = cq::cp1251ToUtf8(token ? token : "");
+    std::string out;
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) != 0x80 && ++chars > kShownChars) {
+            out += "...";
+            break;
+        }
+        out += (c == '\r' || c == '\n' || c == '\t') ? ' ' : text[i];
+    }
+    // A quoted token keeps its opening quote: show it with both quotes, as it was written.
+    if (!out.empty() && out[0] == '"') return out + '"';
+    return "'" + out + "'";
+}
+
+bool lowerEqual(char a, char b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return lower(a) == lower(b);
+}
+
+// Edit distance, ignoring the case of a to z.
+size_t distance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t up = row[j];
+            row[j] = std::min(
+                {row[j] + 1, row[j - 1] + 1, diagonal + (lowerEqual(a[i - 1], b[j - 1]) ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+// " (did you mean 'x'?)" for the nearest candidate within two edits, else "".
+template <typename Names>
+std::string suggestion(const std::string& word, const Names& names) {
+    std::string best;
+    size_t bestDistance = 3;
+    for (const auto& name : names) {
+        const size_t d = distance(word, name);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = name;
+        }
+    }
+    // Short words are near too many keys for a guess to help.
+    return best.empty() || word.size() < 4 ? "" : " (did you mean '" + best + "'?)";
+}
+
+std::vector<std::string> topLevelKeys() {
+    std::vector<std::string> keys(std::begin(kSettingKeys), std::end(kSettingKeys));
+    for (int i = 0; i < STYLE_COUNT; ++i) keys.push_back(styleKey(static_cast<StyleId>(i)));
+    return keys;
+}
+
+bool isStyleKey(const char* key) {
+    for (int i = 0; i < STYLE_COUNT; ++i)
+        if (namesEqual(key, styleKey(static_cast<StyleId>(i)))) return true;
+    return false;
+}
+
+bool isOneOf(const char* word, const char* const* list, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (namesEqual(word, list[i])) return true;
+    return false;
+}
+
+bool isSeparator(const char* token) {
+    return token && (std::strcmp(token, "=") == 0 || std::strcmp(token, ":") == 0 ||
+                     std::strcmp(token, ";") == 0 || std::strcmp(token, ",") == 0);
+}
+
+bool isQuoted(const char* token) {
+    return token && token[0] == '"';
+}
+
+bool isWholeNumber(const char* token) {
+    int32_t v;
+    return token && parseWhole(token, v);
+}
+
+// A bare token whose last character is a "}" that was meant to close a block.
+bool hasGluedBrace(const char* token) {
+    if (!token || isQuoted(token)) return false;
+    const size_t n = std::strlen(token);
+    return n > 1 && token[n - 1] == '}';
+}
+
+bool isTag(const char* token) {
+    const size_t n = token ? std::strlen(token) : 0;
+    return n >= 2 && token[0] == '<' && token[n - 1] == '>';
+}
+
+bool isEntryMarker(const char* token) {
+    return token && (std::strcmp(token, "?") == 0 || std::strcmp(token, ":") == 0 ||
+                     std::strcmp(token, "-") == 0);
+}
+
+std::string calculatorRange() {
+    switch (settings.calculator) {
+        case Calculator::tessor:
+            return "tessor counts only the weights -1, 1 and 3 (0 is neutral)";
+        case Calculator::kolm:
+            return "kolm reads positions 0 to 3";
+        case Calculator::alt_varden:
+            return "alt_varden reads positions 0 to 5";
+        default:
+            return "";
+    }
+}
+
+bool valueFitsCalculator(int32_t v) {
+    switch (settings.calculator) {
+        case Calculator::tessor:
+            return v == -1 || v == 0 || v == 1 || v == 3;
+        case Calculator::kolm:
+            return v >= 0 && v <= 3;
+        case Calculator::alt_varden:
+            return v >= 0 && v <= 5;
+        default:
+            return true;
+    }
+}
+
+// Notes that follow another note about the same token or entry.
+bool isSideNote(ReadNote note) {
+    switch (note) {
+        case ReadNote::valueNotNumber:
+        case ReadNote::channelWrapped:
+        case ReadNote::unknownCalculator:
+        case ReadNote::questionAdded:
+        case ReadNote::questionDropped:
+        case ReadNote::answerAdded:
+        case ReadNote::answerDropped:
+        case ReadNote::effectAdded:
+        case ReadNote::effectDropped:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The message the picture loader reports, caught while lint decodes a picture.
+std::string pictureMessage;
+void catchPictureMessage(const char* message) {
+    pictureMessage = message ? message : "";
+}
+
+}  // namespace
+
+// What the linter remembers while the readers run.
+struct Linter::State {
+    size_t file = 0;
+    bool inFile = false;
+    bool suppressNext = false;  // the next event is a consequence of one already reported
+
+    // Configuration.
+    std::optional<std::pair<long, std::string>> pendingKey;  // an unknown key, held back
+    bool skippingBlock = false;   // inside the block of an unknown (misspelled) style key
+    std::string style;            // the style whose block is being read
+    bool gluedBrace = false;      // this block's "}" was glued to a value
+    std::string valueKey;         // the key of the value read last
+    bool separatorValue = false;  // that value was "=", ":", ";" or ","
+
+    // Statistics.
+    std::map<int32_t, long> firstRecord;  // creature -> its first record
+    std::map<int32_t, long> parameterAt;  // parameter -> its first record
+    size_t statsFile = 0;
+
+    // Creatures.
+    int32_t current = -1;
+    bool unknownCreature = false;
+    std::map<int32_t, long> entryAt;  // creature -> its first <creature> entry
+    std::map<int32_t, long> imageAt;  // creature -> the value of its last <image>
+    size_t creatureFile = 0;
+    bool creatureFileSeen = false;
+
+    // Questions.
+    std::map<int32_t, long> questionAt;
+    std::map<int32_t, long> answerAt;
+    std::optional<std::pair<long, std::string>> pendingWord;  // a skipped word, held back
+    size_t questionFile = 0;
+    bool questionFileSeen = false;
+};
+
+void lineAndColumn(const std::string& bytes, long offset, long& line, long& column) {
+    line = 1;
+    long lineStart = 0;
+    const long end = std::min<long>(offset, static_cast<long>(bytes.size()));
+    for (long i = 0; i < end; ++i) {
+        if (bytes[static_cast<size_t>(i)] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    column = offset - lineStart + 1;
+}
+
+long utf8Evidence(const std::string& bytes) {
+    long first = -1;
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        size_t length = c < 0x80         ? 1
+                        : (c >> 5) == 6  ? 2
+                        : (c >> 4) == 14 ? 3
+                        : (c >> 3) == 30 ? 4
+                                         : 0;
+        if (length == 0 || (length == 2 && c < 0xC2) || i + length > bytes.size()) return -1;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return -1;
+        if (length > 1 && first < 0) first = static_cast<long>(i);
+        i += length;
+    }
+    return first;
+}
+
+Linter::Linter() : state_(new State) {}
+
+Linter::~Linter() {
+    if (readObserver == this) readObserver = nullptr;
+    delete state_;
+}
+
+void Linter::report(long offset, Severity severity, const std::string& message) {
+    if (!state_->inFile) return;
+    reportIn(state_->file, offset, severity, message);
+}
+
+void Linter::reportIn(size_t file, long offset, Severity severity, const std::string& message) {
+    diagnostics_.push_back({file, offset, severity, message});
+}
+
+void Linter::run() {
+    readObserver = this;
+    loadQuizData();
+    flushPendingKey();
+    if (state_->pendingWord) {
+        report(state_->pendingWord->first, Severity::warning,
+               shown(state_->pendingWord->second.c_str()) + " is not an entry and is ignored");
+        state_->pendingWord.reset();
+    }
+    readObserver = nullptr;
+    checkLoaded();
+    checkPictures();
+}
+
+void Linter::opened(const ReadEvent& e, bool missing) {
+    flushPendingKey();
+    LintedFile f;
+    f.programPath = e.token ? e.token : "";
+    f.realPath = e.key ? e.key : "";
+    f.missing = missing;
+    Kind kind = Kind::other;
+    if (f.programPath == "config\\config.txt") kind = Kind::config;
+    for (const auto& set : databasePaths) {
+        if (f.programPath == set[0]) kind = Kind::statistics;
+        if (f.programPath == set[1]) kind = Kind::creatures;
+        if (f.programPath == set[2]) kind = Kind::questions;
+    }
+    if (!missing) {
+        std::ifstream in(f.realPath, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        f.bytes = content.str();
+    }
+    files_.push_back(std::move(f));
+    kinds_.push_back(kind);
+    state_->file = files_.size() - 1;
+    state_->inFile = true;
+    state_->suppressNext = false;
+    if (kind == Kind::statistics) state_->statsFile = state_->file;
+    if (kind == Kind::creatures) {
+        state_->creatureFile = state_->file;
+        state_->creatureFileSeen = true;
+    }
+    if (kind == Kind::questions) {
+        state_->questionFile = state_->file;
+        state_->questionFileSeen = true;
+    }
+
+    const std::string name = files_.back().programPath;
+    if (missing) {
+        switch (kind) {
+            case Kind::statistics:
+                report(-1, Severity::error,
+                       "the statistics file is missing: there are no creatures and no parameters");
+                break;
+            case Kind::creatures:
+                report(-1, Severity::error,
+                       "the creature file is missing: no creature has a name, descriptions or a "
+                       "picture");
+                break;
+            case Kind::questions:
+                report(-1, Severity::error, "the question file is missing: there are no questions");
+                break;
+            default:
+                break;  // the configuration is optional: every setting keeps its default
+        }
+        return;
+    }
+    const long evidence = utf8Evidence(files_.back().bytes);
+    if (evidence >= 0) {
+        report(evidence, Severity::error,
+               "the file looks like UTF-8, but the program reads Windows-1251: letters will come "
+               "out garbled; convert it with 'iconv -f UTF-8 -t WINDOWS-1251'");
+    }
+}
+
+void Linter::flushPendingKey() {
+    if (!state_->pendingKey) return;
+    const auto& [offset, key] = *state_->pendingKey;
+    std::vector<std::string> keys = topLevelKeys();
+    report(offset, Severity::warning,
+           "unknown key " + shown(key.c_str()) + " is ignored" + suggestion(key, keys));
+    state_->pendingKey.reset();
+}
+
+void Linter::notice(const ReadEvent& e) {
+    if (e.note == ReadNote::fileOpened || e.note == ReadNote::fileMissing) {
+        opened(e, e.note == ReadNote::fileMissing);
+        return;
+    }
+    if (e.note == ReadNote::tokenCut) {
+        onCut(e);
+        return;
+    }
+    if (e.note == ReadNote::escapeLost) {
+        const char lost[2] = {static_cast<char>(e.number), 0};
+        report(e.offset, Severity::warning,
+               "'\\" + cq::cp1251ToUtf8(lost) +
+                   "' is no escape: it reads as one backslash and the '" + cq::cp1251ToUtf8(lost) +
+                   "' is lost (write '\\\\' for a backslash)");
+        return;
+    }
+    // A report can say that the next skipped token is its consequence; notes about the same
+    // token or entry keep that, any other token ends it.
+    const bool suppressed = state_->suppressNext;
+    if (!isSideNote(e.note)) state_->suppressNext = false;
+    if (!state_->inFile) return;
+    switch (kinds_[state_->file]) {
+        case Kind::config:
+            onConfig(e, suppressed);
+            break;
+        case Kind::statistics:
+            onStatistics(e);
+            break;
+        case Kind::creatures:
+            onCreatures(e, suppressed);
+            break;
+        case Kind::questions:
+            onQuestions(e, suppressed);
+            break;
+        case Kind::other:
+            break;
+    }
+}
+
+void Linter::onCut(const ReadEvent& e) {
+    if (!state_->inFile) return;
+    const std::string limit = std::to_string(e.number);
+    std::string what = "text";
+    if (kinds_[state_->file] == Kind::config)
+        what = e.number == 127 ? "key" : e.number == 63 ? "value" : "text";
+    report(e.offset, Severity::warning,
+           "this " + what + " is longer than " + limit + " characters and is cut to its first " +
+               limit);
+}
+
+void Linter::onConfig(const ReadEvent& e, bool suppressed) {
+    State& s = *state_;
+    const bool unknownKey = e.note == ReadNote::configUnknownKey;
+    // A misspelled style key shows as an unknown key followed by "{": hold each unknown key
+    // back until the next token tells.
+    if (unknownKey && s.pendingKey && std::strcmp(e.token, "{") != 0) {
+        flushPendingKey();
+        return;  // the value of the key just reported
+    }
+    if (unknownKey && s.pendingKey && std::strcmp(e.token, "{") == 0) {
+        const auto [offset, key] = *s.pendingKey;
+        s.pendingKey.reset();
+        std::vector<std::string> keys;
+        for (int i = 0; i < STYLE_COUNT; ++i) keys.push_back(styleKey(static_cast<StyleId>(i)));
+        report(offset, Severity::error,
+               "unknown style " + shown(key.c_str()) +
+                   " followed by a block: the block is read as top-level keys and changes "
+                   "nothing" +
+                   suggestion(key, keys));
+        s.skippingBlock = true;
+        return;
+    }
+    flushPendingKey();
+    if (s.skippingBlock) {
+        if (unknownKey) {
+            if (std::strcmp(e.token, "}") == 0) s.skippingBlock = false;
+            return;
+        }
+        s.skippingBlock = false;
+    }
+
+    switch (e.note) {
+        case ReadNote::configUnknownKey:
+            if (suppressed) return;
+            if (std::strcmp(e.token, "}") == 0) {
+                report(e.offset, Severity::warning,
+                       "'}' outside a block is ignored (is a style key missing before its '{'?)");
+                return;
+            }
+            s.pendingKey = std::make_pair(e.offset, std::string(e.token));
+            return;
+        case ReadNote::configValue:
+        case ReadNote::blockValue: {
+            s.valueKey = e.key ? e.key : "";
+            s.separatorValue = isSeparator(e.token);
+            const bool top = e.note == ReadNote::configValue;
+            if (top && isStyleKey(e.key)) {
+                s.style = e.key;
+                s.gluedBrace = false;
+            }
+            if (s.separatorValue) {
+                report(e.offset, Severity::error,
+                       shown(e.token) + " between key and value: it is taken as the value of " +
+                           shown(e.key) + ", and the token after it is read as a key");
+                s.suppressNext = true;
+                return;
+            }
+            if (top && isStyleKey(e.key) && std::strcmp(e.token, "{") != 0) {
+                report(e.offset, Severity::warning,
+                       "style " + shown(e.key) + " opens its block with " + shown(e.token) +
+                           " instead of '{'");
+            }
+            if (top && isOneOf(e.key, kFlagKeys, std::size(kFlagKeys)) &&
+                !namesEqual(skipLeadingQuote(e.token), "yes") &&
+                !namesEqual(skipLeadingQuote(e.token), "no")) {
+                report(e.offset, Severity::warning,
+                       shown(e.key) + " reads " + shown(e.token) +
+                           " as 'no': only 'yes' switches it on");
+            }
+            if (!top && hasGluedBrace(e.token) && !s.gluedBrace) {
+                report(e.offset, Severity::error,
+                       "'}' glued to the value " + shown(e.token) + ": the block of style " +
+                           shown(s.style.c_str()) +
+                           " is not closed here, and what follows up to the next '}' is read "
+                           "into it; put a blank before the '}'");
+                s.gluedBrace = true;
+            }
+            return;
+        }
+        case ReadNote::configStopped:
+            if (e.token[0] == 0)
+                report(e.offset, Severity::warning,
+                       "the file ends where the value of " + shown(e.key) + " should be");
+            else
+                report(e.offset, Severity::error,
+                       "'}' read as the value of " + shown(e.key) +
+                           " stops the reading: the rest of the file is ignored");
+            return;
+        case ReadNote::blockUnknownKey: {
+            if (suppressed || s.gluedBrace) return;
+            const std::string key = e.token;
+            std::string message = "unknown key " + shown(e.token) + " in the block of style " +
+                                  shown(s.style.c_str()) + " is ignored";
+            if (isQuoted(e.token)) {
+                message += " (block keys are written without quotes)";
+            } else if (isStyleKey(e.token) ||
+                       isOneOf(e.token, kSettingKeys, std::size(kSettingKeys))) {
+                message += " (is the '}' of the block missing?)";
+            } else {
+                message += suggestion(key, kBlockKeys);
+            }
+            report(e.offset, Severity::warning, message);
+            s.suppressNext = true;  // its value is read as the next key
+            return;
+        }
+        case ReadNote::blockEnd:
+            if (e.number == kEndOfFile && !s.gluedBrace)
+                report(e.offset, Severity::error,
+                       "the file ends inside the block of style " + shown(s.style.c_str()) +
+                           ": its '}' is missing");
+            if (e.number == kAtValue)
+                report(e.offset, Severity::warning,
+                       e.token[0] == 0
+                           ? "the file ends where the value of " + shown(e.key) + " should be"
+                           : shown(e.key) +
+                                 " has no value: the '}' is taken as its value "
+                                 "and ends the block");
+            s.gluedBrace = false;
+            return;
+        case ReadNote::styleTextIgnored:
+            report(e.offset, Severity::warning,
+                   "style " + shown(s.style.c_str()) +
+                       " has no text: 'text' is ignored and its value is read as the next key");
+            s.suppressNext = true;
+            return;
+        case ReadNote::valueNotNumber:
+            if (s.separatorValue) return;
+            report(e.offset, Severity::error,
+                   shown(e.token) + " is not a number: " + shown(s.valueKey.c_str()) +
+                       " keeps its value");
+            return;
+        case ReadNote::channelWrapped: {
+            const int32_t stored = static_cast<uint8_t>(static_cast<uint32_t>(e.number));
+            report(e.offset, Severity::warning,
+                   "colour channel " + std::to_string(e.number) +
+                       " is outside 0..255 and is stored as " + std::to_string(stored));
+            return;
+        }
+        case ReadNote::unknownCalculator:
+            if (s.separatorValue) return;
+            report(e.offset, Severity::error,
+                   "unknown calculator " + shown(e.token) +
+                       ": the setting is unchanged (varden, alt_varden, tessor or kolm)");
+            return;
+        default:
+            return;
+    }
+}
+
+void Linter::onStatistics(const ReadEvent& e) {
+    State& s = *state_;
+    switch (e.note) {
+        case ReadNote::nameCut:
+            report(e.offset, Severity::warning,
+                   "this name is longer than 31 characters and is cut to " + shown(e.token));
+            return;
+        case ReadNote::statRecord: {
+            if (e.index >= 0) s.firstRecord.emplace(e.index, e.offset);
+            const int32_t p = findParameter(e.key);
+            if (p >= 0) s.parameterAt.emplace(p, e.offset);
+            if (e.number == NO_VALUE) {
+                report(e.offset2, Severity::warning, "the value 32000 reads as no value at all");
+            } else if (!valueFitsCalculator(e.number)) {
+                report(e.offset2, Severity::warning,
+                       "the value " + std::to_string(e.number) + " of " + shown(e.key) +
+                           " is outside what the calculator reads: " + calculatorRange());
+            }
+            return;
+        }
+        case ReadNote::statsStopped: {
+            const std::string& bytes = files_[s.file].bytes;
+            if (e.offset >= static_cast<long>(bytes.size())) {
+                report(e.offset, Severity::error,
+                       "the file ends inside a record: a record is a creature, a group, a "
+                       "parameter and a whole number");
+                return;
+            }
+            size_t end = static_cast<size_t>(e.offset);
+            while (end < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[end])))
+                ++end;
+            const std::string word =
+                bytes.substr(static_cast<size_t>(e.offset), end - static_cast<size_t>(e.offset));
+            report(e.offset, Severity::error,
+                   shown(word.c_str()) +
+                       " is not a whole number: the record ends the reading, and the rest of "
+                       "the file is ignored");
+            return;
+        }
+        case ReadNote::creatureTableFull:
+            report(e.offset, Severity::error,
+                   "more than 128 creatures: the record of " + shown(e.token) + " is ignored");
+            return;
+        case ReadNote::parameterTableFull:
+            report(e.offset, Severity::error,
+                   "more than 256 parameters: the record of " + shown(e.token) + " is ignored");
+            return;
+        case ReadNote::groupTableFull:
+            report(e.offset, Severity::error,
+                   "more than 64 groups: the record with group " + shown(e.token) + " is ignored");
+            return;
+        case ReadNote::parameterOtherGroup:
+            report(e.offset, Severity::warning,
+                   "parameter " + shown(e.key) + " is listed under group " + shown(e.token) +
+                       " here, but stays in group " + shown(groupNames[e.index]) +
+                       " where it was first listed");
+            return;
+        default:
+            return;
+    }
+}
+
+void Linter::onCreatures(const ReadEvent& e, bool suppressed) {
+    State& s = *state_;
+    switch (e.note) {
+        case ReadNote::creatureSelected:
+            s.current = e.number;
+            s.unknownCreature = e.number < 0;
+            if (e.number >= 0) {
+                s.entryAt.emplace(e.number, e.offset);
+            } else {
+                report(e.offset, Severity::error,
+                       "unknown creature " + shown(e.token) +
+                           ": the statistics file does not name it, so its entries are ignored");
+            }
+            return;
+        case ReadNote::tagValue:
+            if (isTag(e.token)) {
+                report(e.offset, Severity::error,
+                       std::string(e.key) + " has no value: the tag " + shown(e.token) +
+                           " is taken as its value, and the value after it is ignored");
+                s.suppressNext = true;
+                return;
+            }
+            if (e.number == 0 && !s.unknownCreature) {
+                report(e.offset, Severity::warning,
+                       std::string(e.key) + " before the first <creature> is ignored");
+            }
+            if (e.number != 0 && std::strcmp(e.key, "<image>") == 0)
+                s.imageAt[s.current] = e.offset;
+            if (e.token[0] == 0) {
+                report(e.offset, Severity::warning,
+                       "the file ends where the value of " + std::string(e.key) + " should be");
+            } else if (std::strcmp(e.key, "<flipsec>") == 0 &&
+                       !namesEqual(skipLeadingQuote(e.token), "yes") &&
+                       !namesEqual(skipLeadingQuote(e.token), "no")) {
+                report(e.offset, Severity::warning,
+                       "<flipsec> reads " + shown(e.token) + " as 'no': only 'yes' sets it");
+            }
+            return;
+        case ReadNote::creatureTokenSkipped:
+            if (suppressed) return;
+            if (isTag(e.token) && std::strpbrk(e.token, " \t") != nullptr) {
+                report(e.offset, Severity::error,
+                       "the tag " + shown(e.token) +
+                           " has blanks inside its brackets: it is ignored, and so is its value");
+                s.suppressNext = true;
+            } else if (isTag(e.token)) {
+                std::vector<std::string> tags(std::begin(kCreatureTags), std::end(kCreatureTags));
+                report(e.offset, Severity::error,
+                       "unknown tag " + shown(e.token) + " is ignored, and so is its value" +
+                           suggestion(e.token, tags));
+                s.suppressNext = true;
+            } else {
+                report(e.offset, Severity::warning,
+                       shown(e.token) + " follows no tag and is ignored");
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void Linter::onQuestions(const ReadEvent& e, bool suppressed) {
+    State& s = *state_;
+    // A skipped word followed by a number is an effect on a parameter that does not exist.
+    if (s.pendingWord) {
+        const auto [offset, word] = *s.pendingWord;
+        s.pendingWord.reset();
+        if (e.note == ReadNote::questionTokenSkipped && isWholeNumber(e.token) &&
+            !isQuoted(e.token)) {
+            report(offset, Severity::error,
+                   "unknown parameter " + shown(word.c_str()) +
+                       ": the statistics file does not list it, so this effect is ignored");
+            return;
+        }
+        report(offset, Severity::warning, shown(word.c_str()) + " is not an entry and is ignored");
+    }
+    switch (e.note) {
+        case ReadNote::questionAdded:
+            s.questionAt.emplace(e.number, e.offset);
+            return;
+        case ReadNote::questionDropped:
+            report(e.offset, Severity::error,
+                   "more than 512 questions: this one is dropped with its answers and effects");
+            return;
+        case ReadNote::answerRead:
+            if (isEntryMarker(e.token)) {
+                report(e.offset, Severity::error,
+                       "the answer has no text: the marker " + shown(e.token) +
+                           " after it is taken as its text");
+                return;
+            }
+            if (!isQuoted(e.key) && e.key[0] != 0 && findParameter(e.key) >= 0) {
+                report(e.offset2, Severity::error,
+                       "the answer has no comment: the effect name " + shown(e.key) +
+                           " is taken as its comment, and the effect is lost (write \"\" for an "
+                           "empty comment)");
+                s.suppressNext = true;  // the amount is then skipped as an unknown word
+            } else if (isEntryMarker(e.key)) {
+                report(e.offset2, Severity::error,
+                       "the answer has no comment: the next entry's " + shown(e.key) +
+                           " is taken as its comment, and that entry is lost (write \"\" for an "
+                           "empty comment)");
+                s.suppressNext = true;
+            } else if (e.key[0] == 0) {
+                report(e.offset, Severity::warning, "the file ends before the answer's comment");
+            }
+            return;
+        case ReadNote::answerAdded:
+            s.answerAt.emplace(e.number, e.offset);
+            return;
+        case ReadNote::answerDropped:
+            if (e.number == kNoEntryYet)
+                report(e.offset, Severity::error, "an answer before the first question is ignored");
+            else if (e.number == kTableFull)
+                report(e.offset, Severity::error,
+                       "more than 2048 answers: this one is dropped with its effects");
+            return;
+        case ReadNote::effectAdded:
+            if (e.number >= 0 && e.number < answerTotal &&
+                answers[e.number].questionIndex != questionCount - 1) {
+                report(e.offset, Severity::error,
+                       "an effect before the question's first answer: it is added to the last "
+                       "answer of the previous question");
+            }
+            return;
+        case ReadNote::effectDropped:
+            if (e.number == kNoEntryYet)
+                report(e.offset, Severity::error, "an effect before the first answer is ignored");
+            else if (e.number == kTableFull)
+                report(e.offset, Severity::error, "more than 512 effects: this one is ignored");
+            return;
+        case ReadNote::effectNotNumber:
+            if (isQuoted(e.token)) {
+                report(e.offset, Severity::error,
+                       "quoted amount " + shown(e.token) + ": the effect on " + shown(e.key) +
+                           " is ignored (write the number without quotes)");
+            } else {
+                report(e.offset, Severity::error,
+                       shown(e.token) + " is not a whole number: the effect on " + shown(e.key) +
+                           " is ignored, and " + shown(e.token) + " is consumed");
+            }
+            return;
+        case ReadNote::questionTokenSkipped: {
+            if (suppressed) return;
+            const char* t = e.token;
+            if (t[0] == '?' && t[1] != 0) {
+                report(e.offset, Severity::error,
+                       "'?' glued to the question: it is not read as a question, and the "
+                       "answers after it go to the previous question; put a blank after '?'");
+            } else if (t[0] == '-' && t[1] != 0 && !isWholeNumber(t)) {
+                report(e.offset, Severity::error,
+                       "'-' glued to the answer: it is not read as an answer and is lost, and "
+                       "its comment is ignored; put a blank after '-'");
+                s.suppressNext = true;
+            } else if (isQuoted(t)) {
+                report(e.offset, Severity::warning,
+                       "the text " + shown(t) +
+                           " belongs to no entry and is ignored (is a '?' or ':' missing?)");
+            } else if (isWholeNumber(t)) {
+                report(e.offset, Severity::warning,
+                       "the number " + shown(t) + " follows no effect name and is ignored");
+            } else {
+                s.pendingWord = std::make_pair(e.offset, std::string(t));
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void Linter::checkLoaded() {
+    State& s = *state_;
+    const int32_t creatureN = std::clamp(creatureCount, 0, MAX_CREATURES);
+    const bool creatureFileRead = s.creatureFileSeen && !files_[s.creatureFile].missing;
+    for (int32_t c = 0; c < creatureN && creatureFileRead; ++c) {
+        const std::string id = shown(creatures[c].id);
+        auto entry = s.entryAt.find(c);
+        if (entry == s.entryAt.end()) {
+            auto record = s.firstRecord.find(c);
+            if (record == s.firstRecord.end()) continue;
+            reportIn(s.statsFile, record->second, Severity::warning,
+                     "creature " + id +
+                         " has no entry in the creature file: no name, descriptions or picture");
+            continue;
+        }
+        std::string missing;
+        auto need = [&](const vstring& field, const char* tag) {
+            if (field.get() == nullptr) missing += missing.empty() ? tag : std::string(", ") + tag;
+        };
+        need(creatures[c].name, "<name>");
+        need(creatures[c].shortdesc, "<shortdesc>");
+        need(creatures[c].longdesc, "<longdesc>");
+        need(creatures[c].image, "<image>");
+        if (!missing.empty())
+            reportIn(s.creatureFile, entry->second, Severity::warning,
+                     "creature " + id + " has no " + missing);
+    }
+
+    // Parameters that no answer moves tell nothing about the user.
+    const int32_t parameterN = std::clamp(parameterCount, 0, MAX_PARAMETERS);
+    std::vector<bool> moved(static_cast<size_t>(parameterN), false);
+    for (int32_t i = 0; i < std::clamp(answerEffectCount, 0, MAX_EFFECTS); ++i) {
+        const int32_t p = answerEffects[i].parameter;
+        if (p >= 0 && p < parameterN) moved[static_cast<size_t>(p)] = true;
+    }
+    if (s.questionFileSeen && !files_[s.questionFile].missing) {
+        for (int32_t p = 0; p < parameterN; ++p) {
+            auto at = s.parameterAt.find(p);
+            if (moved[static_cast<size_t>(p)] || at == s.parameterAt.end()) continue;
+            reportIn(s.statsFile, at->second, Severity::warning,
+                     "no answer moves parameter " + shown(parameters[p].name) +
+                         ": it tells the creatures apart by nothing the user does");
+        }
+    }
+
+    // Questions: answers per question, in file order.
+    const int32_t questionN = std::clamp(questionCount, 0, MAX_QUESTIONS);
+    std::vector<std::vector<int32_t>> answersOf(static_cast<size_t>(questionN));
+    for (int32_t a = 0; a < std::clamp(answerTotal, 0, MAX_ANSWERS); ++a) {
+        const int32_t q = answers[a].questionIndex;
+        if (q >= 0 && q < questionN) answersOf[static_cast<size_t>(q)].push_back(a);
+    }
+    for (int32_t q = 0; q < questionN; ++q) {
+        const auto& list = answersOf[static_cast<size_t>(q)];
+        if (list.empty()) {
+            reportIn(s.questionFile, s.questionAt.count(q) ? s.questionAt[q] : -1,
+                     Severity::warning, "a question without answers is never asked");
+        } else if (list.size() > MAX_ROW_ANSWERS) {
+            const int32_t eleventh = list[MAX_ROW_ANSWERS];
+            reportIn(s.questionFile, s.answerAt.count(eleventh) ? s.answerAt[eleventh] : -1,
+                     Severity::error,
+                     "the question has " + std::to_string(list.size()) +
+                         " answers: only the first ten are shown, this one and the rest never");
+        }
+    }
+}
+
+void Linter::checkPictures() {
+    State& s = *state_;
+    if (!s.creatureFileSeen) return;
+    MainGraphic loader;
+    setFrameworkErrorHandler(catchPictureMessage);
+    const int32_t creatureN = std::clamp(creatureCount, 0, MAX_CREATURES);
+    for (int32_t c = 0; c < creatureN; ++c) {
+        const char* image = creatures[c].image.get();
+        if (image == nullptr) continue;
+        const long at = s.imageAt.count(c) ? s.imageAt[c] : -1;
+        if (image[0] == 0) {
+            reportIn(s.creatureFile, at, Severity::warning,
+                     "creature " + shown(creatures[c].id) + " has an empty <image>");
+            continue;
+        }
+        std::error_code ec;
+        const std::string real = resolvePath(image);
+        if (!std::filesystem::is_regular_file(real, ec)) {
+            reportIn(s.creatureFile, at, Severity::error,
+                     "the picture " + shown(image) + " of creature " + shown(creatures[c].id) +
+                         " does not exist");
+            continue;
+        }
+        pictureMessage.clear();
+        if (!loader.constructed || !loader.LoadJpeg(image)) {
+            std::string why = pictureMessage.empty() ? "" : ": " + pictureMessage;
+            reportIn(s.creatureFile, at, Severity::error,
+                     "the picture " + shown(image) + " of creature " + shown(creatures[c].id) +
+                         " cannot be decoded as a JPEG" + why);
+        }
+    }
+    setFrameworkErrorHandler(nullptr);
+}
+
+std::vector<Diagnostic> Linter::diagnostics() const {
+    std::vector<Diagnostic> sorted = diagnostics_;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Diagnostic& a, const Diagnostic& b) {
+        return a.file != b.file ? a.file < b.file : a.offset < b.offset;
+    });
+    return sorted;
+}
+
+std::string Linter::format(const Diagnostic& d, const std::string& root) const {
+    const LintedFile& f = files_[d.file];
+    std::string path = f.realPath;
+    if (!root.empty()) path = root + (root.back() == '/' ? "" : "/") + path;
+    std::string out = path + ":";
+    if (d.offset >= 0) {
+        long line = 0, column = 0;
+        lineAndColumn(f.bytes, d.offset, line, column);
+        out += std::to_string(line) + ":" + std::to_string(column) + ":";
+    }
+    out += d.severity == Severity::error ? " error: " : " warning: ";
+    return out + d.message;
+}
+
+int runLint(const Context& ctx) {
+    bool werror = false;
+    for (const std::string& arg : ctx.args) {
+        if (arg == "--werror")
+            werror = true;
+        else
+            return usageError("lint: unknown argument '" + arg + "'");
+    }
+    if (!ctx.root.empty() && chdir(ctx.root.c_str()) != 0)
+        return usageError("cannot enter --root folder '" + ctx.root + "': " + std::strerror(errno));
+    Linter linter;
+    linter.run();
+
+    int errors = 0, warnings = 0;
+    for (const Diagnostic& d : linter.diagnostics()) {
+        std::cout << linter.format(d, ctx.root) << "\n";
+        (d.severity == Severity::error ? errors : warnings) += 1;
+    }
+    std::cout.flush();
+    size_t read = 0;
+    for (const LintedFile& f : linter.files()) read += f.missing ? 0 : 1;
+    std::cerr << "lint: " << errors << (errors == 1 ? " error, " : " errors, ") << warnings
+              << (warnings == 1 ? " warning" : " warnings") << " in " << read
+              << (read == 1 ? " file" : " files") << "\n";
+    return errors > 0 || (werror && warnings > 0) ? 1 : kExitOk;
+}
+
+}  // namespace cqtool

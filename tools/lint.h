@@ -1,0 +1,79 @@
+// The checker behind `creaquiz-tool lint`: it follows the program's own readers through the
+// configuration and the selected database set (data/read_observer.h) and turns what they cut,
+// skip, ignore or stop at into diagnostics for the author, then checks what was loaded.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "data/read_observer.h"
+
+namespace cqtool {
+
+enum class Severity { warning, error };
+
+struct Diagnostic {
+    size_t file;  // index into Linter::files()
+    long offset;  // byte offset in the file, -1 for the file as a whole
+    Severity severity;
+    std::string message;  // UTF-8
+};
+
+struct LintedFile {
+    std::string programPath;  // as the program names it, with backslashes
+    std::string realPath;     // the path opened, relative to the root
+    std::string bytes;        // the file's content
+    bool missing = false;
+};
+
+// 1-based line and column (in bytes) of a byte offset in `bytes`.
+void lineAndColumn(const std::string& bytes, long offset, long& line, long& column);
+
+// The offset of the first byte sequence of `bytes` that is valid UTF-8 of two bytes or more,
+// when the whole of `bytes` is valid UTF-8; -1 otherwise (Windows-1251 text with letters is
+// practically never valid UTF-8).
+long utf8Evidence(const std::string& bytes);
+
+class Linter : public ReadObserver {
+  public:
+    Linter();
+    ~Linter() override;
+
+    // Runs the start-up data sequence in the current folder with this linter watching, then
+    // checks what was loaded.
+    void run();
+
+    const std::vector<LintedFile>& files() const { return files_; }
+    // In file order, then by position.
+    std::vector<Diagnostic> diagnostics() const;
+
+    // "file:line:column: severity: message", the file named by `root` + its path.
+    std::string format(const Diagnostic& d, const std::string& root) const;
+
+    void notice(const ReadEvent& event) override;
+
+  private:
+    enum class Kind { config, statistics, creatures, questions, other };
+    struct State;
+
+    void report(long offset, Severity severity, const std::string& message);
+    void reportIn(size_t file, long offset, Severity severity, const std::string& message);
+    void opened(const ReadEvent& e, bool missing);
+    void flushPendingKey();
+    void onConfig(const ReadEvent& e, bool suppressed);
+    void onStatistics(const ReadEvent& e);
+    void onCreatures(const ReadEvent& e, bool suppressed);
+    void onQuestions(const ReadEvent& e, bool suppressed);
+    void onCut(const ReadEvent& e);
+    void checkLoaded();
+    void checkPictures();
+
+    std::vector<LintedFile> files_;
+    std::vector<Kind> kinds_;
+    std::vector<Diagnostic> diagnostics_;
+    State* state_;
+};
+
+}  // namespace cqtool

@@ -1,0 +1,201 @@
+#include "tools/outcomes.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "data/creatures.h"
+#include "data/names.h"
+#include "data/questions.h"
+#include "data/statistics.h"
+
+namespace cqtool {
+namespace {
+
+struct CalculatorWord {
+    const char* word;
+    Calculator calculator;
+    int32_t set;  // the database set the configuration selects with it
+};
+
+constexpr CalculatorWord kCalculators[] = {
+    {"varden", Calculator::varden, 0},
+    {"alt_varden", Calculator::alt_varden, 0},
+    {"tessor", Calculator::tessor, 1},
+    {"kolm", Calculator::kolm, 2},
+};
+
+int32_t creaturesInUse() {
+    return std::clamp(creatureCount, 0, MAX_CREATURES);
+}
+
+uint64_t splitmix64(uint64_t& state) {
+    uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
+
+}  // namespace
+
+bool parseCalculator(const std::string& word, Calculator& out) {
+    for (const CalculatorWord& c : kCalculators) {
+        if (!namesEqual(word.c_str(), c.word)) continue;
+        out = c.calculator;
+        return true;
+    }
+    return false;
+}
+
+int32_t calculatorSet(Calculator calculator) {
+    for (const CalculatorWord& c : kCalculators)
+        if (c.calculator == calculator) return c.set;
+    return 0;
+}
+
+const char* calculatorWord(Calculator calculator) {
+    for (const CalculatorWord& c : kCalculators)
+        if (c.calculator == calculator) return c.word;
+    return "varden";
+}
+
+AnswerSheet::AnswerSheet() : rows_(std::clamp(QuestionTable.count, 0, MAX_QUESTIONS)) {
+    resetAnswerState();
+    for (int32_t r = 0; r < rows_; ++r) recordAnswer(r, QuestionTable.rows[r].answerIndex[0]);
+}
+
+AnswerSheet::~AnswerSheet() {
+    resetAnswerState();
+}
+
+int32_t AnswerSheet::choices(int32_t row) const {
+    return QuestionTable.rows[row].answerCount;
+}
+
+void AnswerSheet::choose(int32_t row, int32_t position) {
+    const QuestionRow& r = QuestionTable.rows[row];
+    answers[r.answerIndex[positions_[row]]].chosen = 0;
+    positions_[row] = position;
+    recordAnswer(row, r.answerIndex[position]);
+}
+
+Verdict AnswerSheet::verdict() {
+    Verdict v;
+    v.result = computeResult();
+    const ScoreResult& r = v.result;
+    if (r.bestPercent <= 0) return v;  // a best always has at least 50 percent
+    v.best = r.bestIndex;
+    if (r.secondPercent > 0 || r.secondIndex != 0) {
+        v.second = r.secondIndex;
+    } else if (r.bestIndex != 0) {
+        // Either no second, or creature 0 with a share below one percent: ask the scores.
+        int64_t scores[MAX_CREATURES];
+        adjustedScores(scores);
+        if (scores[0] > 0) v.second = 0;
+    }
+    return v;
+}
+
+void AnswerSheet::adjustedScores(int64_t* out) {
+    accumulateUserValues();
+    const int32_t count = creaturesInUse();
+    int64_t positive = 0;
+    for (int32_t c = 0; c < count; ++c) {
+        out[c] = rawScore(c);
+        if (out[c] > 0) positive += out[c];
+    }
+    if (settings.calculator == Calculator::kolm || count == 0) return;
+    const int64_t mean = positive / count;
+    for (int32_t c = 0; c < count; ++c) out[c] -= mean;
+}
+
+void rankAdjusted(const int64_t* scores, int32_t count, int32_t& best, int32_t& second) {
+    best = -1;
+    second = -1;
+    for (int32_t c = 0; c < count; ++c) {
+        if (scores[c] <= 0) continue;
+        if (best < 0 || scores[c] > scores[best]) {
+            second = best;
+            best = c;
+        } else if (second < 0 || scores[c] > scores[second]) {
+            second = c;
+        }
+    }
+}
+
+Random::Random(uint64_t seed) {
+    for (uint64_t& s : s_) s = splitmix64(seed);
+}
+
+uint64_t Random::next() {
+    const uint64_t result = rotl(s_[1] * 5, 7) * 9;
+    const uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = rotl(s_[3], 45);
+    return result;
+}
+
+uint32_t Random::below(uint32_t bound) {
+    // Multiply-and-shift, rejecting the few low products that would favour some results.
+    uint64_t product = (next() >> 32) * bound;
+    uint32_t low = static_cast<uint32_t>(product);
+    if (low < bound) {
+        const uint32_t threshold = static_cast<uint32_t>(-bound) % bound;
+        while (low < threshold) {
+            product = (next() >> 32) * bound;
+            low = static_cast<uint32_t>(product);
+        }
+    }
+    return static_cast<uint32_t>(product >> 32);
+}
+
+bool parseCount(const std::string& text, uint64_t& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    const char* last = text.data() + text.size();
+    auto [end, ec] = std::from_chars(text.data(), last, out);
+    return ec == std::errc{} && end == last;
+}
+
+}  // namespace cqtool
+
+namespace cqtool {
+
+bool OptionReader::next() {
+    if (index_ >= args_.size()) return false;
+    const std::string& arg = args_[index_++];
+    const size_t equals = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+        name_ = arg.substr(0, equals);
+        inlineValue_ = arg.substr(equals + 1);
+    } else {
+        name_ = arg;
+        inlineValue_.reset();
+    }
+    return true;
+}
+
+bool OptionReader::is(const char* name) const {
+    return name_ == name;
+}
+
+bool OptionReader::value(std::string& out, std::string& error) {
+    if (inlineValue_) {
+        out = *inlineValue_;
+        return true;
+    }
+    if (index_ >= args_.size()) {
+        error = name_ + " needs a value";
+        return false;
+    }
+    out = args_[index_++];
+    return true;
+}
+
+}  // namespace cqtool
