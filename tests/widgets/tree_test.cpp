@@ -139,6 +139,7 @@ TEST_F(TreeTest, ReleasingTheParentFreesTheWholeSubtreeBeforeItsOwnResources) {
 
 TEST_F(TreeTest, ReleaseOfTheHeadWithSiblingsTakesTheWholeList) {
     c.Release(true);
+    p.first_child = nullptr;  // what the parent does after releasing its list
     EXPECT_EQ((std::vector<std::string>{"free B", "free A1", "free A2", "free A", "free C"}),
               journal);
     EXPECT_TRUE(a.released && b.released && c.released);
