@@ -225,6 +225,7 @@ struct Linter::State {
     size_t file = 0;
     bool inFile = false;
     bool suppressNext = false;  // the next event is a consequence of one already reported
+    std::optional<std::pair<long, int32_t>> pendingCut;  // a cut token, until its note comes
 
     // Configuration.
     std::optional<std::pair<long, std::string>> pendingKey;  // an unknown key, held back
@@ -305,6 +306,7 @@ void Linter::reportIn(size_t file, long offset, Severity severity, const std::st
 void Linter::run() {
     readObserver = this;
     loadQuizData();
+    flushCut(nullptr);
     flushPendingKey();
     if (state_->pendingWord) {
         report(state_->pendingWord->first, Severity::warning,
@@ -317,6 +319,7 @@ void Linter::run() {
 }
 
 void Linter::opened(const ReadEvent& e, bool missing) {
+    flushCut(nullptr);
     flushPendingKey();
     LintedFile f;
     f.programPath = e.token ? e.token : "";
@@ -393,9 +396,11 @@ void Linter::notice(const ReadEvent& e) {
         return;
     }
     if (e.note == ReadNote::tokenCut) {
-        onCut(e);
+        flushCut(nullptr);
+        if (state_->inFile) state_->pendingCut = std::make_pair(e.offset, e.number);
         return;
     }
+    flushCut(&e);
     if (e.note == ReadNote::escapeLost) {
         const char lost[2] = {static_cast<char>(e.number), 0};
         report(e.offset, Severity::warning,
@@ -427,15 +432,33 @@ void Linter::notice(const ReadEvent& e) {
     }
 }
 
-void Linter::onCut(const ReadEvent& e) {
-    if (!state_->inFile) return;
-    const std::string limit = std::to_string(e.number);
-    std::string what = "text";
-    if (kinds_[state_->file] == Kind::config)
-        what = e.number == 127 ? "key" : e.number == 63 ? "value" : "text";
-    report(e.offset, Severity::warning,
-           "this " + what + " is longer than " + limit + " characters and is cut to its first " +
-               limit);
+void Linter::flushCut(const ReadEvent* next) {
+    if (!state_->pendingCut) return;
+    const auto [offset, limit] = *state_->pendingCut;
+    state_->pendingCut.reset();
+    // The reader's note about the same token tells what it was.
+    std::string what = kinds_[state_->file] == Kind::config ? "word" : "text";
+    if (next && next->offset == offset) {
+        switch (next->note) {
+            case ReadNote::configUnknownKey:
+            case ReadNote::blockUnknownKey:
+                what = "key";
+                break;
+            case ReadNote::blockValue:
+            case ReadNote::blockEnd:
+                what = next->key && std::strcmp(next->key, "text") == 0 ? "text" : "value";
+                break;
+            case ReadNote::configValue:
+            case ReadNote::configStopped:
+                what = "value";
+                break;
+            default:
+                break;
+        }
+    }
+    const std::string n = std::to_string(limit);
+    report(offset, Severity::warning,
+           "this " + what + " is longer than " + n + " characters and is cut to its first " + n);
 }
 
 void Linter::onConfig(const ReadEvent& e, bool suppressed) {

@@ -66,7 +66,7 @@ class Linter : public ReadObserver {
     void onStatistics(const ReadEvent& e);
     void onCreatures(const ReadEvent& e, bool suppressed);
     void onQuestions(const ReadEvent& e, bool suppressed);
-    void onCut(const ReadEvent& e);
+    void flushCut(const ReadEvent* next);
     void checkLoaded();
     void checkPictures();
 

@@ -1,0 +1,56 @@
+// Helpers of the author-tool tests: questionnaires written to real folders, and the real
+// creaquiz-tool binary run on them.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace authoring {
+
+namespace fs = std::filesystem;
+
+// A folder under the system's temporary folder, removed with everything in it at the end.
+class TempRoot {
+  public:
+    TempRoot();
+    ~TempRoot();
+    TempRoot(const TempRoot&) = delete;
+    TempRoot& operator=(const TempRoot&) = delete;
+    const fs::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+
+    // Writes `bytes` to `relative` (forward slashes), creating folders as needed.
+    void write(const std::string& relative, const std::string& bytes) const;
+    void remove(const std::string& relative) const;
+
+  private:
+    fs::path path_;
+};
+
+// Files of a questionnaire by path relative to the root, contents as Windows-1251 bytes.
+using Files = std::map<std::string, std::string>;
+
+// A small clean questionnaire in the database set of `set` ("varden", "tessor" or "kolm") with
+// config/config.txt selecting `calculator`: two creatures with names, descriptions and a
+// picture that decodes, two parameters in two groups, two questions whose answers move both.
+Files cleanQuestionnaire(const std::string& set = "varden",
+                         const std::string& calculator = "varden");
+
+// Writes every file of `files` under `root`; the picture pics/picture.jpg comes along.
+void writeAll(const TempRoot& root, const Files& files);
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs creaquiz-tool with `args`, capturing standard output and error.
+ToolRun runTool(const std::vector<std::string>& args);
+
+// The lines of a text, without their line breaks.
+std::vector<std::string> lines(const std::string& text);
+
+}  // namespace authoring
