@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -144,6 +145,52 @@ TEST_P(Balance, EveryCreatureCanBeTheBestMatch) {
         const ScoreResult r = computeResult();
         EXPECT_EQ(r.bestIndex, c);
         EXPECT_GT(r.bestPercent, 1);
+    }
+}
+
+// A player who answers every question as one creature would: in each question the answer whose
+// effects lean most towards that creature's strong sides (values above the middle of the scale)
+// and away from its weak ones. The varden questionnaire is written so that such a player gets
+// that creature in both variants that read it.
+struct ConsistentPlayer {
+    const char* variant;
+    double middle;  // creature values above it count as strengths
+};
+std::ostream& operator<<(std::ostream& os, const ConsistentPlayer& p) {
+    return os << p.variant;
+}
+const ConsistentPlayer kConsistentPlayers[] = {{"varden", 2.0}, {"alt_varden", 2.0}};
+
+class ConsistentPlayers : public ::testing::TestWithParam<ConsistentPlayer> {
+  protected:
+    LoadedContent content_{GetParam().variant};
+};
+
+INSTANTIATE_TEST_SUITE_P(Content, ConsistentPlayers, ::testing::ValuesIn(kConsistentPlayers),
+                         [](const auto& info) { return std::string(info.param.variant); });
+
+TEST_P(ConsistentPlayers, EachGetsTheCreatureTheyPlay) {
+    ASSERT_GT(creatureCount, 0);
+    for (int c = 0; c < creatureCount; ++c) {
+        Choice ch(static_cast<size_t>(QuestionTable.count), 0);
+        for (int r = 0; r < QuestionTable.count; ++r) {
+            const QuestionRow& row = QuestionTable.rows[r];
+            double best = -1e9;
+            for (int k = 0; k < row.answerCount; ++k) {
+                double lean = 0;
+                for (int e = 0; e < answerEffectCount; ++e) {
+                    const AnswerEffect& ef = answerEffects[e];
+                    const int v = creatureValue[c][ef.parameter];
+                    if (ef.answer == row.answerIndex[k] && v != NO_VALUE)
+                        lean += ef.value * (v - GetParam().middle);
+                }
+                if (lean > best) best = lean, ch[static_cast<size_t>(r)] = k;
+            }
+        }
+        answerAll(ch);
+        const ScoreResult result = computeResult();
+        EXPECT_EQ(result.bestIndex, c)
+            << "a consistent " << creatures[c].id << " gets " << creatures[result.bestIndex].id;
     }
 }
 
