@@ -282,7 +282,8 @@ int runReach(const Context& ctx) {
     std::vector<std::string> losers;
     for (int32_t c = 0; c < count; ++c) {
         const std::string id = cq::cp1251ToUtf8(creatures[c].id);
-        out << id << "  " << creatureName(c) << "\n";
+        const std::string name = creatureName(c);
+        out << id << (name.empty() ? "" : "  " + name) << "\n";
         for (Place place : {kBest, kSecond}) {
             const auto& p = found.place[place][static_cast<size_t>(c)];
             out << (place == kBest ? "  best    " : "  second  ");
