@@ -1,0 +1,510 @@
+#!/usr/bin/env python3
+"""Plays the real creaquiz binary through under its own Xvfb, driven with xdotool.
+
+Runs, each on a fresh copy of the questionnaire folder:
+  play     intro -> start -> every question -> result -> credits open/close -> restart -> exit
+  review   with analyse_answers on: pages through a review longer than one page to the result
+  closing  Alt+F4 ends the program like the exit button
+  missing  without intf_gfx\\backgr.jpg: "Resource loading problem", and the program ends
+
+Screenshots are checked region by region (what must be there), never against whole golden
+images. The canvas is 640 x 352 units; the screen is made exactly twice that, so canvas point
+(x, y) is screen pixel (2x, 2y).
+
+Usage: run_e2e.py --binary PATH --content DIR [--font BMP | --font-generator SCRIPT]
+       [--fixture] [--screenshots DIR] [--runs play,review,closing,missing]
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN_W, SCREEN_H = 1280, 704
+CANVAS_W, CANVAS_H = 640, 352
+SCALE = SCREEN_W // CANVAS_W
+IMPORT = "/usr/bin/import"
+CONVERT = "/usr/bin/convert"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# --- the configuration, as far as the test needs it: where the buttons stand ---------------
+
+def tokens(data):
+    """Whitespace-separated tokens, double-quoted ones kept whole (quotes dropped)."""
+    out, i, n = [], 0, len(data)
+    while i < n:
+        c = data[i:i + 1]
+        if c.isspace():
+            i += 1
+        elif c == b'"':
+            j = data.find(b'"', i + 1)
+            j = n if j < 0 else j
+            out.append(data[i + 1:j])
+            i = j + 1
+        else:
+            j = i
+            while j < n and not data[j:j + 1].isspace():
+                j += 1
+            out.append(data[i:j])
+            i = j
+    return out
+
+
+def read_config(path):
+    """Top-level settings and each style block's x and y (later entries win)."""
+    settings, styles = {}, {}
+    try:
+        with open(path, "rb") as f:
+            toks = tokens(f.read())
+    except FileNotFoundError:
+        return settings, styles
+    i = 0
+    while i < len(toks):
+        key = toks[i].decode("cp1251").lower()
+        if i + 1 < len(toks) and toks[i + 1] == b"{":
+            block = styles.setdefault(key, {})
+            i += 2
+            while i < len(toks) and toks[i] != b"}":
+                bkey = toks[i].decode("cp1251")
+                if i + 1 < len(toks):
+                    block[bkey] = toks[i + 1]
+                i += 2
+            i += 1
+        else:
+            if i + 1 < len(toks):
+                settings[key] = toks[i + 1].decode("cp1251")
+            i += 2
+    return settings, styles
+
+
+def style_xy(styles, key, x, y):
+    block = styles.get(key.lower(), {})
+    def num(name, default):
+        try:
+            v = int(block[name])
+            return default if v == -1 else v
+        except (KeyError, ValueError):
+            return default
+    return num("x", x), num("y", y)
+
+
+def question_count(folder, settings):
+    calc = settings.get("use_calculator", "varden").lower()
+    sub = {"varden": "varden", "alt_varden": "varden", "tessor": "tessor", "kolm": "kolm"}.get(
+        calc, "varden")
+    with open(os.path.join(folder, "database", sub, "creaques.txt"), "rb") as f:
+        return sum(1 for t in tokens(f.read()) if t == b"?")
+
+
+class Layout:
+    def __init__(self, folder):
+        settings, styles = read_config(os.path.join(folder, "config", "config.txt"))
+        self.analyse = settings.get("analyse_answers", "no").lower() == "yes"
+        self.questions = question_count(folder, settings)
+        self.start = style_xy(styles, "txtb_start", 330, 330)
+        self.restart = style_xy(styles, "txtb_restart", *self.start)
+        self.more = style_xy(styles, "txtb_more", *self.start)
+        self.result = style_xy(styles, "txtb_result", *self.start)
+        self.exit = style_xy(styles, "txtb_exit", 500, 330)
+        self.credits = style_xy(styles, "txtb_copy", 10, 320)
+        self.nocopy = style_xy(styles, "txtb_nocopy", *self.credits)
+        self.answer = style_xy(styles, "txtb_vars", 330, 48)
+        self.intro = style_xy(styles, "txt_intro", 330, 48)
+        self.review = style_xy(styles, "txt_aquestion", 330, 48)
+        # Screen A's picture, inside its 5-unit frame.
+        ax, ay = style_xy(styles, "ScreenA", 30, 42)
+        self.picture = (ax + 20, ay + 40, ax + 246, ay + 200)
+
+
+# --- the X server, the program, the screen --------------------------------------------------
+
+class Display:
+    def __init__(self):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        deadline = time.time() + 20
+        while not number.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        check(number.strip().isdigit(), "Xvfb did not report its display")
+        self.name = ":" + number.strip().decode()
+        # The server would otherwise reset whenever its last client leaves (each xwininfo,
+        # each run of the program), refusing the connections that come meanwhile.
+        # SDL must use this server: without it SDL would quietly draw offscreen.
+        self.env = dict(os.environ, DISPLAY=self.name, SDL_VIDEODRIVER="x11")
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+
+    def run(self, *args):
+        return subprocess.run(list(args), env=self.env, capture_output=True, timeout=30)
+
+    def shot(self):
+        """The whole screen as rows of (r, g, b) bytes."""
+        out = self.run(IMPORT, "-window", "root", "-depth", "8", "ppm:-").stdout
+        check(out.startswith(b"P6"), "screenshot failed")
+        # "P6", width, height, maxval, each followed by one blank, then the pixels.
+        fields, pos = [], 2
+        while len(fields) < 3:
+            while out[pos:pos + 1].isspace():
+                pos += 1
+            end = pos
+            while not out[end:end + 1].isspace():
+                end += 1
+            fields.append(int(out[pos:end]))
+            pos = end
+        w, h, maxval = fields
+        check(maxval == 255, "screenshot is not 8 bits a channel")
+        return Shot(w, h, out[pos + 1:pos + 1 + w * h * 3])
+
+    def save(self, path):
+        self.run(IMPORT, "-window", "root", path)
+
+    def click(self, cx, cy):
+        """A left click at a canvas point, the pointer coming from elsewhere first."""
+        x, y = cx * SCALE + 1, cy * SCALE + 1
+        self.run("xdotool", "mousemove", str(x), str(y))
+        time.sleep(0.08)
+        self.run("xdotool", "click", "1")
+        time.sleep(0.08)
+
+    def window_geometry(self, name="Form1"):
+        out = self.run("xwininfo", "-name", name).stdout.decode(errors="replace")
+        geo = {}
+        for line in out.splitlines():
+            line = line.strip()
+            for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height",
+                        "Map State"):
+                if line.startswith(key + ":"):
+                    geo[key] = line.split(":", 1)[1].strip()
+        return geo
+
+
+class Shot:
+    def __init__(self, w, h, data):
+        self.w, self.h, self.data = w, h, data
+
+    def pixel(self, cx, cy):
+        x, y = cx * SCALE, cy * SCALE
+        i = (y * self.w + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def region(self, box):
+        """Pixels of a canvas box (x0, y0, x1, y1), every other screen pixel."""
+        x0, y0, x1, y1 = box
+        return [self.pixel(x, y) for y in range(y0, y1) for x in range(x0, x1)]
+
+    def mean(self, box):
+        px = self.region(box)
+        return tuple(sum(p[k] for p in px) / len(px) for k in range(3))
+
+    def differs(self, other, box, threshold=30):
+        """How many pixels of the box differ clearly between two shots."""
+        a, b = self.region(box), other.region(box)
+        return sum(1 for p, q in zip(a, b) if max(abs(p[k] - q[k]) for k in range(3)) > threshold)
+
+
+def colour_distance(a, b):
+    return max(abs(a[k] - b[k]) for k in range(3))
+
+
+def count_near(px, colour, tolerance=40):
+    return sum(1 for p in px if colour_distance(p, colour) <= tolerance)
+
+
+class Program:
+    def __init__(self, display, binary, folder, extra_env=None):
+        env = dict(display.env)
+        env.update(extra_env or {})
+        self.proc = subprocess.Popen([binary], cwd=folder, env=env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE)
+
+    def wait_exit(self, seconds):
+        try:
+            out, err = self.proc.communicate(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.communicate()
+            raise Failure(f"the program did not end within {seconds} s")
+        return self.proc.returncode, err.decode(errors="replace")
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.communicate()
+
+
+def wait_until(display, predicate, what, timeout=10.0):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        shot = display.shot()
+        if predicate(shot):
+            return shot
+        time.sleep(0.1)
+    raise Failure("timed out waiting for " + what)
+
+
+def click_and_wait(display, point, box, what, before=None, timeout=8.0):
+    """Clicks a canvas point and waits until the canvas box has changed; clicks take effect on
+    the 50 ms timer's next ticks, later when the machine is busy."""
+    before = before or display.shot()
+    display.click(point[0] + 4, point[1] + 3)
+    shot = wait_until(display, lambda s: s.differs(before, box) > 40, what, timeout)
+    time.sleep(0.15)  # let the last repaint land
+    return display.shot()
+
+
+def wait_for_window(display, program):
+    deadline = time.time() + 10
+    geo = {}
+    while time.time() < deadline:
+        check(program.proc.poll() is None, "the program ended during start-up")
+        geo = display.window_geometry()
+        if geo.get("Map State") == "IsViewable" and geo.get("Width") == str(SCREEN_W):
+            return geo
+        time.sleep(0.1)
+    raise Failure(f"the window never covered the screen: {geo}")
+
+
+def wait_for_intro(display, layout):
+    sx, sy = layout.start
+    wait_until(display, lambda s: len(set(s.region((sx, sy, sx + 60, sy + 12)))) > 2,
+               "the intro")
+    time.sleep(0.3)
+    return display.shot()
+
+
+# --- the runs -------------------------------------------------------------------------------
+
+WHOLE = (0, 40, CANVAS_W, 318)  # everything between the caption bar and the buttons
+
+
+def answer_all(display, layout, log):
+    for q in range(layout.questions):
+        click_and_wait(display, layout.answer, WHOLE, f"the screen after answer {q + 1}")
+    log(f"answered {layout.questions} questions")
+
+
+def page_to_result(display, layout, terminal):
+    """Turns the review's pages with its button until the result shows; returns the number
+    of pages seen."""
+    page = display.shot()
+    pages = 1
+    while True:
+        button = layout.more
+        if layout.result != layout.more:
+            # The last page's button may stand elsewhere: use whichever shows text.
+            rx, ry = layout.result
+            if len(set(page.region((rx, ry, rx + 40, ry + 10)))) > 2:
+                button = layout.result
+        shot = click_and_wait(display, button, WHOLE, f"review page {pages + 1} or the result",
+                              page)
+        if colour_distance(shot.mean(layout.picture), terminal) > 20:
+            return pages
+        page = shot
+        pages += 1
+        check(pages <= layout.questions, "the review never reached the result")
+
+
+def run_play(display, binary, folder, layout, fixture, screenshots, log):
+    program = Program(display, binary, folder)
+    try:
+        geo = wait_for_window(display, program)
+        check(geo["Absolute upper-left X"] == "0" and geo["Absolute upper-left Y"] == "0",
+              f"window not at the top-left corner: {geo}")
+        check(geo["Height"] == str(SCREEN_H), f"window does not cover the screen: {geo}")
+        intro = wait_for_intro(display, layout)
+        if screenshots:
+            display.save(os.path.join(screenshots, "intro.png"))
+        ix, iy = layout.intro
+        intro_box = (ix, iy, ix + 280, iy + 60)
+        if fixture:
+            check(count_near(intro.region(intro_box), (255, 255, 255), 60) > 50,
+                  "no intro text over the background")
+            check(colour_distance(intro.mean(layout.picture), (0, 100, 60)) < 20,
+                  "screen A does not show the terminal picture")
+        else:
+            check(len(set(intro.region(intro_box))) > 20, "the intro text region is plain")
+        terminal = intro.mean(layout.picture)
+        log("intro shown")
+
+        ax, ay = layout.answer
+        answers_box = (ax, ay, ax + 200, ay + 30)
+        question = click_and_wait(display, layout.start, answers_box, "the first question")
+        check(colour_distance(question.mean(layout.picture), terminal) < 20,
+              "screen A changed its picture on the first question")
+        if fixture:
+            check(count_near(question.region((ax, ay, ax + 200, ay + 10)), (0, 255, 0)) > 20,
+                  "no answer text in the answer colour")
+        if screenshots:
+            display.save(os.path.join(screenshots, "question.png"))
+        log("first question shown")
+
+        answer_all(display, layout, log)
+        if layout.analyse:
+            page_to_result(display, layout, terminal)
+        result = display.shot()
+        check(colour_distance(result.mean(layout.picture), terminal) > 20,
+              "the result picture's region still shows the terminal picture")
+        if fixture:
+            # Every first answer leads to the dragon, whose picture's left half is red.
+            check(colour_distance(result.pixel(layout.picture[0] + 10, layout.picture[1] + 60),
+                                  (220, 30, 20)) < 40, "screen A does not show the dragon")
+        if screenshots:
+            display.save(os.path.join(screenshots, "result.png"))
+        log("result shown")
+
+        # Credits open and close at once.
+        right = (330, 42, 630, 200)
+        credits = click_and_wait(display, layout.credits, right, "the credits view", result)
+        check(colour_distance(credits.mean(layout.picture), terminal) < 20,
+              "the credits view does not show the terminal picture")
+        if screenshots:
+            display.save(os.path.join(screenshots, "credits.png"))
+        back = click_and_wait(display, layout.nocopy, right, "the result again", credits)
+        check(back.differs(result, right) < 50, "closing the credits did not restore the result")
+        log("credits opened and closed")
+
+        # Restart: the first question again, with the terminal picture.
+        again = click_and_wait(display, layout.restart, WHOLE, "the first question again", back)
+        check(again.differs(question, answers_box) < 50, "restart did not show the first question")
+        check(colour_distance(again.mean(layout.picture), terminal) < 20,
+              "restart did not bring the terminal picture back")
+        log("restarted")
+
+        display.click(layout.exit[0] + 4, layout.exit[1] + 3)
+        code, err = program.wait_exit(3)
+        check(code == 0, f"exit code {code}; stderr: {err}")
+        log("exit button: ended with 0")
+    finally:
+        program.kill()
+
+
+def run_review(display, binary, folder, layout, fixture, screenshots, log):
+    with open(os.path.join(folder, "config", "config.txt"), "ab") as f:
+        f.write(b"\nanalyse_answers yes\n")
+    layout.analyse = True
+    program = Program(display, binary, folder)
+    try:
+        wait_for_window(display, program)
+        intro = wait_for_intro(display, layout)
+        terminal = intro.mean(layout.picture)
+        click_and_wait(display, layout.start, WHOLE, "the first question", intro)
+        answer_all(display, layout, log)
+        qx, qy = layout.review
+        area = (qx, qy, qx + 280, qy + 120)
+        page = display.shot()
+        check(colour_distance(page.mean(layout.picture), terminal) < 20,
+              "the review does not show the terminal picture")
+        check(page.differs(intro, area) > 200, "no review rows")
+        if screenshots:
+            display.save(os.path.join(screenshots, "review.png"))
+        pages = page_to_result(display, layout, terminal)
+        check(pages >= 2, "the review fitted on one page; it must be longer than one")
+        log(f"review paged through {pages} pages to the result")
+        display.click(layout.exit[0] + 4, layout.exit[1] + 3)
+        code, err = program.wait_exit(3)
+        check(code == 0, f"exit code {code}; stderr: {err}")
+    finally:
+        program.kill()
+
+
+def run_closing(display, binary, folder, layout, fixture, screenshots, log):
+    program = Program(display, binary, folder)
+    try:
+        wait_for_window(display, program)
+        wait_for_intro(display, layout)
+        display.run("xdotool", "mousemove", "600", "400")
+        display.run("xdotool", "key", "alt+F4")
+        code, err = program.wait_exit(3)
+        check(code == 0, f"exit code {code}; stderr: {err}")
+        log("Alt+F4: ended with 0")
+    finally:
+        program.kill()
+
+
+def run_missing(display, binary, folder, layout, fixture, screenshots, log):
+    os.remove(os.path.join(folder, "intf_gfx", "backgr.jpg"))
+    program = Program(display, binary, folder, {"CREAQUIZ_MESSAGEBOX": "stderr"})
+    try:
+        code, err = program.wait_exit(10)
+        check("Error: Resource loading problem" in err, f"no resource message; stderr: {err}")
+        check(code != 0, "a start that failed reported success")
+        log(f"missing background: message shown, ended with {code}")
+    finally:
+        program.kill()
+
+
+RUNS = {"play": run_play, "review": run_review, "closing": run_closing, "missing": run_missing}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--content", required=True)
+    parser.add_argument("--font", help="glyph atlas to put into intf_gfx")
+    parser.add_argument("--font-generator", help="script that writes the glyph atlas")
+    parser.add_argument("--fixture", action="store_true",
+                        help="the test questionnaire: check its known colours too")
+    parser.add_argument("--screenshots", help="save intro, question, review, result here")
+    parser.add_argument("--runs", default="play,review,closing,missing")
+    args = parser.parse_args()
+
+    binary = os.path.abspath(args.binary)
+    if args.screenshots:
+        os.makedirs(args.screenshots, exist_ok=True)
+    display = Display()
+    failed = []
+    try:
+        for name in args.runs.split(","):
+            def log(message, name=name):
+                print(f"[{name}] {message}", flush=True)
+            with tempfile.TemporaryDirectory(prefix="cq-e2e-") as folder:
+                folder = os.path.join(folder, "content")
+                shutil.copytree(args.content, folder)
+                font = os.path.join(folder, "intf_gfx", "font.bmp")
+                if args.font:
+                    shutil.copy(args.font, font)
+                if args.font_generator:
+                    subprocess.run([sys.executable, args.font_generator, font], check=True)
+                layout = Layout(folder)
+                try:
+                    RUNS[name](display, binary, folder, layout, args.fixture, args.screenshots,
+                               log)
+                    log("passed")
+                except Failure as e:
+                    log("FAILED: " + str(e))
+                    failed.append(name)
+    finally:
+        display.close()
+    if failed:
+        print("failed runs: " + ", ".join(failed))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
