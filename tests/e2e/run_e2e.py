@@ -303,8 +303,10 @@ WHOLE = (0, 40, CANVAS_W, 318)  # everything between the caption bar and the but
 
 
 def answer_all(display, layout, log):
+    shot = None
     for q in range(layout.questions):
-        click_and_wait(display, layout.answer, WHOLE, f"the screen after answer {q + 1}")
+        shot = click_and_wait(display, layout.answer, WHOLE, f"the screen after answer {q + 1}",
+                              shot)
     log(f"answered {layout.questions} questions")
 
 
