@@ -3,7 +3,7 @@
 # Skips apt entirely when everything is already there, so repeated runs are quick.
 set -euo pipefail
 pkgs=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git python3
   libsdl2-dev libglu1-mesa-dev libjpeg-dev libfreetype-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   xvfb xauth xfonts-base xdotool x11-utils imagemagick
