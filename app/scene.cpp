@@ -7,6 +7,7 @@
 #include "app/platform.h"
 #include "data/config.h"
 #include "data/cp1251.h"
+#include "data/names.h"
 #include "quiz/flow.h"
 
 uint8_t sceneReady = 0;
@@ -301,6 +302,7 @@ void setUpWidgets() {
         setUpPlainText(line, 0, false, true, txt_authors);
         line->SetText(creditsTexts[i]);
         const wText* above = i == 0 ? creditsCaption : creditsLines[i - 1];
-        line->y = above->y + above->text_height + (i == 0 ? 10 : 2);
+        // Positions come from the configuration and may be huge: stop at the int32 limits.
+        line->y = satAdd(satAdd(above->y, above->text_height), i == 0 ? 10 : 2);
     }
 }

@@ -6,6 +6,7 @@
 #include "app/scene.h"
 #include "data/config.h"
 #include "data/cp1251.h"
+#include "data/names.h"
 #include "data/questions.h"
 #include "quiz/result.h"
 #include "quiz/review.h"
@@ -67,9 +68,14 @@ void enterIntro() {
     hideResultTexts();
     hideScreenTexts();
     terminalSetUp();
+    // The intro's button starts the questionnaire, also when the intro comes back through a
+    // credits button left in its closing state while the review was turning pages.
+    startButton->ApplyStyle(style(txtb_start));
+    startButton->SetOnClick(onStart, 0);
     startButton->Show();
     hideAll(answerButtons, ANSWER_BUTTONS);
     hideCreditsTexts();
+    hideReviewRows();
 }
 
 void enterCredits() {
@@ -77,7 +83,9 @@ void enterCredits() {
     hideResultTexts();
     hideScreenTexts();
     terminalSetUp();
-    if (QuizState.savedState < 0)
+    // A review in progress is waiting like a question: its page button would turn pages over
+    // the credits, so it is hidden as well.
+    if (QuizState.savedState < 0 && QuizState.savedState != STATE_REVIEW)
         startButton->Show();
     else
         startButton->Hide();
@@ -109,6 +117,7 @@ bool enterQuestion() {
     screenPair->HideSecond();
     hideResultTexts();
     hideCreditsTexts();
+    hideReviewRows();
 
     TextLook& percentLook = screenAPercent->normal_look;
     percentLook.xscale = 1.2f;
@@ -145,7 +154,7 @@ bool enterQuestion() {
         wText* button = answerButtons[k];
         button->SetText(question.answerText[k]);
         button->y = y;
-        y += button->text_height + 5;
+        y = satAdd(satAdd(y, button->text_height), 5);  // configured values may be huge
         button->SetOnClick(onAnswer, question.answerIndex[k]);
         button->Show();
     }

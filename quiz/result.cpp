@@ -6,6 +6,7 @@
 #include "data/config.h"
 #include "data/cp1251.h"
 #include "data/creatures.h"
+#include "data/names.h"
 #include "quiz/flow.h"
 #include "quiz/scoring.h"
 #include "widgets/tree.h"
@@ -42,8 +43,9 @@ const char* orEmpty(const vstring& text) {
     return text ? text.get() : "";
 }
 
+// Configured positions and scales may be huge: stop at the int32 limits.
 void stackBelow(wText* text, const wText* above, int32_t gap) {
-    text->y = above->y + above->text_height + gap;
+    text->y = satAdd(satAdd(above->y, above->text_height), gap);
 }
 
 void setBigPercentLook(wText* percent) {
@@ -74,6 +76,12 @@ void composeResult() {
     for (wText* button : answerButtons) button->Hide();
     creditsCaption->Hide();
     for (wText* line : creditsLines) line->Hide();
+    // Left over when the result comes through a credits button still in its closing state.
+    for (int i = 0; i < REVIEW_ROWS; ++i) {
+        reviewQuestions[i]->Hide();
+        reviewAnswers[i]->Hide();
+        reviewComments[i]->Hide();
+    }
 
     if (r.bestPercent <= 1) {
         std::snprintf(headlineText, sizeof headlineText, "%s", kUnidentifiedText);

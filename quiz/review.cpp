@@ -1,9 +1,11 @@
 #include "quiz/review.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "data/config.h"
 #include "data/cp1251.h"
+#include "data/names.h"
 #include "data/questions.h"
 #include "quiz/flow.h"
 #include "quiz/scoring.h"
@@ -11,6 +13,16 @@
 
 int32_t reviewPos = 0;
 char reviewRowText[REVIEW_ROWS][4096] = {};
+
+namespace {
+
+int32_t clampToInt32(int64_t v) {
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
 
 void startReview() {
     reviewPos = 0;
@@ -32,9 +44,11 @@ void showReviewPage(int32_t finished) {
         return;
     }
 
+    // The area and the heights come from the configuration and may be huge: measure in 64
+    // bits, place with the int32 limits.
     const TextStyle& area = style(txt_aquestion);
-    int32_t y = area.y;
-    const int32_t bottom = area.y + area.height;
+    int64_t y = area.y;
+    const int64_t bottom = int64_t{area.y} + area.height;
     bool last = false;
     int rowsShown = 0;
     bool pageFull = false;
@@ -53,14 +67,14 @@ void showReviewPage(int32_t finished) {
         ans->SetText(a.text.get());
         comment->SetText(a.comment.get());
 
-        const int32_t h = q->text_height + ans->text_height + comment->text_height;
+        const int64_t h = int64_t{q->text_height} + ans->text_height + comment->text_height;
         const bool fits = y + h + 26 <= bottom;
         // A row too tall even for an empty page is shown alone, cut at the bottom of the
         // area; otherwise the same empty page would come back and the result never.
         if (!fits && rowsShown > 0) break;
-        q->y = y;
-        ans->y = q->y + q->text_height + 4;
-        comment->y = ans->y + ans->text_height + 2;
+        q->y = clampToInt32(y);
+        ans->y = satAdd(satAdd(q->y, q->text_height), 4);
+        comment->y = satAdd(satAdd(ans->y, ans->text_height), 2);
         y += h + 20;
         q->Show();
         if (fits || ans->y < bottom) ans->Show();

@@ -222,7 +222,8 @@ TEST(Flow, CreditsDuringTheReviewStartTheReviewAgain) {
 
     app.click(creditsButton);
     for (int i = 0; i < REVIEW_ROWS; ++i) EXPECT_FALSE(reviewQuestions[i]->visible);
-    EXPECT_TRUE(startButton->visible);  // the review keeps no question waiting
+    // The review waits like a question: its page button would turn pages over the credits.
+    EXPECT_FALSE(startButton->visible);
     app.click(creditsButton);
     EXPECT_EQ(QuizState.current, STATE_REVIEW);
     EXPECT_EQ(reviewPos, firstPage);
@@ -272,6 +273,29 @@ TEST(Flow, StartingFromTheCreditsViewKeepsTheClosingButton) {
     EXPECT_EQ(QuizState.current, STATE_INTRO);
     EXPECT_TRUE(introText->visible);
     EXPECT_EQ(creditsButton->on_click, &onCreditsOpen);
+}
+
+TEST(Flow, TheIntroBroughtBackFromTheReviewStartsTheQuestionnaireAgain) {
+    // Credits opened on the intro, the questionnaire started from there and played to the
+    // review: the credits button, still closing, brings back the intro.
+    AppSession app(SessionOptions().addConfig("analyse_answers yes"));
+    app.settle();
+    app.click(creditsButton);
+    app.click(startButton);
+    app.settle();
+    answerToTheEnd(app);
+    ASSERT_EQ(QuizState.current, STATE_REVIEW);
+    ASSERT_TRUE(reviewQuestions[0]->visible);
+    app.click(creditsButton);
+    ASSERT_EQ(QuizState.current, STATE_INTRO);
+    EXPECT_TRUE(introText->visible);
+    for (int i = 0; i < REVIEW_ROWS; ++i) EXPECT_FALSE(reviewQuestions[i]->visible);
+    EXPECT_EQ(shown(startButton), w1251("Поехали! (c)"));
+    EXPECT_EQ(startButton->on_click, &onStart);
+    app.click(startButton);
+    app.settle();
+    expectQuestionScreen(0);
+    for (int i = 0; i < REVIEW_ROWS; ++i) EXPECT_FALSE(reviewAnswers[i]->visible);
 }
 
 class EmptyQuestionnaire : public ::testing::TestWithParam<AfterLastCase> {};
@@ -341,6 +365,14 @@ TEST(Flow, AnswerStyleWithoutYPutsTheFirstButtonAtMinusOne) {
     EXPECT_EQ(style(txtb_vars).y, -1);
     EXPECT_EQ(answerButtons[0]->y, -1);
     EXPECT_EQ(answerButtons[1]->y, -1 + answerButtons[0]->text_height + 5);
+}
+
+TEST(Flow, AnswerButtonsStackedPastTheInt32RangeStopAtItsLimit) {
+    AppSession app(SessionOptions().addConfig("txtb_vars {\n y 2147483640\n}"));
+    start(app);
+    EXPECT_EQ(answerButtons[0]->y, 2147483640);
+    EXPECT_EQ(answerButtons[1]->y, INT32_MAX);
+    EXPECT_EQ(answerButtons[2]->y, INT32_MAX);
 }
 
 TEST(Flow, ATickWhileTheTimerRunsDoesNothing) {

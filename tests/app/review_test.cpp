@@ -143,6 +143,18 @@ TEST(Review, ARowTooTallForTheAreaIsCutAtItsBottom) {
     EXPECT_EQ(reviewComments[0]->y, 64);
 }
 
+TEST(Review, AHugeConfiguredAreaDoesNotWrapAround) {
+    // y + height is beyond the int32 range: the area still ends below every row.
+    AppSession app(SessionOptions()
+                       .addConfig("analyse_answers yes\ntxt_aquestion {\n y 2147483000 height "
+                                  "2000000000\n}")
+                       .write("database/varden/creaques.txt", questions(3)));
+    playToReview(app);
+    EXPECT_EQ(visibleRows(), 3);
+    EXPECT_EQ(reviewQuestions[2]->y, 2147483000 + 2 * 47);
+    EXPECT_EQ(shown(startButton), w1251("Короче!.."));
+}
+
 TEST(Review, WithoutAnAreaEveryRowStillComesAndTheResultIsReached) {
     // No y and no height for the review area: the defaults leave no room at all.
     AppSession app(SessionOptions()
