@@ -1,0 +1,559 @@
+#!/usr/bin/env python3
+"""Installs creaquiz the two ways a user gets it and starts it the way an applications menu does.
+
+  prefix   `cmake --install` into a fresh folder whose name needs quoting in the desktop entry
+  package  `cpack -G DEB` in a fresh folder, the package unpacked with `dpkg -x`, its Depends
+           compared with the libraries the binaries link and the running program loads
+
+Each then checks the installed tree and the desktop entry (desktop-file-validate and our own
+reading of it), starts the program from the entry's Exec in the entry's Path under its own
+Xvfb, waits for the first frame, clicks the exit button and expects the program to end with 0.
+
+Usage: install_test.py {prefix|package} --build-dir DIR --source-dir DIR
+"""
+import argparse
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+IMPORT = "/usr/bin/import"
+SCREEN_W, SCREEN_H = 1280, 704
+ICON_SIZES = (32, 48, 64, 128, 256)
+SETS = ("varden", "tessor", "kolm")
+SET_FILES = ("creastat.txt", "creabase.txt", "creaques.txt")
+# The package is built for this prefix; the unpacked tree holds it under the extraction root.
+PACKAGE_PREFIX = "/usr"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def run(args, timeout=120, **kwargs):
+    return subprocess.run(args, capture_output=True, timeout=timeout, **kwargs)
+
+
+# --- the desktop entry, read as a launcher reads it -----------------------------------------
+
+def read_entry(path):
+    """The [Desktop Entry] group as a dict of raw values."""
+    keys, group = {}, None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            if line.startswith("["):
+                group = line
+                continue
+            check("=" in line, f"not a key line: {line!r}")
+            key, value = line.split("=", 1)
+            if group == "[Desktop Entry]":
+                check(key.strip() not in keys, f"key {key} given twice")
+                keys[key.strip()] = value.strip(" ")
+    return keys
+
+
+def unescape_string(value):
+    """The escapes of a value of type string."""
+    out, i = [], 0
+    table = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+    while i < len(value):
+        c = value[i]
+        if c == "\\" and i + 1 < len(value) and value[i + 1] in table:
+            out.append(table[value[i + 1]])
+            i += 2
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+RESERVED = set(" \t\n\"'\\><~|&;$*?#()`")
+
+
+def exec_arguments(value):
+    """The Exec key split into arguments: quoting, its escapes, and %% for a literal %.
+    Field codes and unquoted reserved characters are errors here: the entry has neither."""
+    text = unescape_string(value)
+    args, cur, i, quoted, started = [], [], 0, False, False
+    while i < len(text):
+        c = text[i]
+        if quoted:
+            if c == "\\":
+                check(i + 1 < len(text) and text[i + 1] in "\"`$\\",
+                      f"bad escape inside quotes in Exec: {value!r}")
+                cur.append(text[i + 1])
+                i += 2
+                continue
+            if c == '"':
+                quoted = False
+            elif c == "%":
+                check(text[i + 1:i + 2] == "%", f"field code in Exec: {value!r}")
+                cur.append("%")
+                i += 1
+            else:
+                cur.append(c)
+        elif c == " ":
+            if started:
+                args.append("".join(cur))
+            cur, started = [], False
+        elif c == '"':
+            check(not cur, f"quote inside an argument in Exec: {value!r}")
+            quoted, started = True, True
+        elif c == "%":
+            check(text[i + 1:i + 2] == "%", f"field code in Exec: {value!r}")
+            cur.append("%")
+            started = True
+            i += 1
+        else:
+            check(c not in RESERVED, f"unquoted {c!r} in Exec: {value!r}")
+            cur.append(c)
+            started = True
+        i += 1
+    check(not quoted, f"unterminated quote in Exec: {value!r}")
+    if started:
+        args.append("".join(cur))
+    check(args, "Exec is empty")
+    return args
+
+
+def check_entry(entry_path, root, prefix):
+    """Validates the entry and returns (argv, working folder), the absolute paths in it
+    mapped under root (the folder the tree was installed or unpacked into)."""
+    out = run(["desktop-file-validate", entry_path])
+    report = (out.stdout + out.stderr).decode(errors="replace").strip()
+    check(out.returncode == 0 and not report, f"desktop-file-validate: {report}")
+
+    keys = read_entry(entry_path)
+    for key in ("Name", "Name[ru]", "Comment", "Comment[ru]"):
+        check(keys.get(key), f"the entry has no {key}")
+    check(any("\u0400" <= ch <= "\u04ff" for ch in keys["Name[ru]"] + keys["Comment[ru]"]),
+          "the Russian name and comment are not in Russian")
+    check(keys.get("Type") == "Application", "Type is not Application")
+    check("Game" in keys.get("Categories", "").split(";"), "Categories lacks Game")
+    check(keys.get("Terminal", "false") == "false", "the entry asks for a terminal")
+    check(keys.get("Icon") == "creaquiz", f"Icon is {keys.get('Icon')!r}")
+
+    argv = exec_arguments(keys.get("Exec", ""))
+    check(len(argv) == 1, f"Exec passes arguments to a program that takes none: {argv}")
+    workdir = unescape_string(keys.get("Path", ""))
+    expected_exec = os.path.join(prefix, "bin", "creaquiz")
+    expected_path = os.path.join(prefix, "share", "creaquiz")
+    check(argv[0] == expected_exec, f"Exec runs {argv[0]!r}, not {expected_exec!r}")
+    check(workdir == expected_path, f"Path is {workdir!r}, not {expected_path!r}")
+
+    def under_root(p):
+        return p if root is None else os.path.join(root, os.path.relpath(p, "/"))
+
+    return [under_root(argv[0])], under_root(workdir), keys.get("StartupWMClass")
+
+
+# --- the installed tree -----------------------------------------------------------------------
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    check(head[:8] == b"\x89PNG\r\n\x1a\n" and head[12:16] == b"IHDR", f"{path} is not a PNG")
+    return struct.unpack(">II", head[16:24])
+
+
+def content_files(folder):
+    found = {}
+    for dirpath, _, files in os.walk(folder):
+        for name in files:
+            full = os.path.join(dirpath, name)
+            found[os.path.relpath(full, folder)] = full
+    return found
+
+
+def check_tree(tree, source_dir):
+    """tree: the installed prefix as it lies on disk."""
+    for tool in ("creaquiz", "creaquiz-tool"):
+        path = os.path.join(tree, "bin", tool)
+        check(os.path.isfile(path) and os.access(path, os.X_OK), f"bin/{tool} missing")
+        with open(path, "rb") as f:
+            check(f.read(4) == b"\x7fELF", f"bin/{tool} is not a program")
+
+    data = os.path.join(tree, "share", "creaquiz")
+    check(os.path.isfile(os.path.join(data, "config", "config.txt")), "config/config.txt missing")
+    for name in SETS:
+        for file in SET_FILES:
+            check(os.path.isfile(os.path.join(data, "database", name, file)),
+                  f"database/{name}/{file} missing")
+    # The content folder as the program reads it, byte for byte (its README goes to the docs).
+    source = {k: v for k, v in content_files(os.path.join(source_dir, "content")).items()
+              if k != "README.md"}
+    installed = content_files(data)
+    check(set(source) == set(installed),
+          f"content differs: missing {sorted(set(source) - set(installed))[:5]}, "
+          f"extra {sorted(set(installed) - set(source))[:5]}")
+    for rel, path in source.items():
+        with open(path, "rb") as a, open(installed[rel], "rb") as b:
+            check(a.read() == b.read(), f"{rel} differs from content/{rel}")
+
+    for size in ICON_SIZES:
+        icon = os.path.join(tree, "share", "icons", "hicolor", f"{size}x{size}", "apps",
+                            "creaquiz.png")
+        check(os.path.isfile(icon), f"icon {size}x{size} missing")
+        check(png_size(icon) == (size, size), f"icon {size}x{size} is {png_size(icon)}")
+    entry = os.path.join(tree, "share", "applications", "creaquiz.desktop")
+    check(os.path.isfile(entry), "share/applications/creaquiz.desktop missing")
+    return entry
+
+
+# --- the configuration, as far as the exit button and the canvas go --------------------------
+
+def tokens(data):
+    out, i, n = [], 0, len(data)
+    while i < n:
+        c = data[i:i + 1]
+        if c.isspace():
+            i += 1
+        elif c == b'"':
+            j = data.find(b'"', i + 1)
+            j = n if j < 0 else j
+            out.append(data[i + 1:j])
+            i = j + 1
+        else:
+            j = i
+            while j < n and not data[j:j + 1].isspace():
+                j += 1
+            out.append(data[i:j])
+            i = j
+    return out
+
+
+def exit_button(config_path):
+    """The canvas size and the exit button's corner from the installed configuration."""
+    with open(config_path, "rb") as f:
+        toks = tokens(f.read())
+    settings, block, i = {}, None, 0
+    exit_xy = [500, 330]
+    while i < len(toks):
+        key = toks[i].decode("cp1251").lower()
+        if i + 1 < len(toks) and toks[i + 1] == b"{":
+            block, i = key, i + 2
+            continue
+        if key == "}":
+            block, i = None, i + 1
+            continue
+        value = toks[i + 1].decode("cp1251") if i + 1 < len(toks) else ""
+        if block is None:
+            settings[key] = value
+        elif block == "txtb_exit" and key in ("x", "y") and value.lstrip("-").isdigit():
+            if int(value) != -1:
+                exit_xy["xy".index(key)] = int(value)
+        i += 2
+    canvas = (int(settings.get("window_width", 640)), int(settings.get("window_height", 352)))
+    return canvas, tuple(exit_xy)
+
+
+# --- X server, program, screen ----------------------------------------------------------------
+
+class Display:
+    def __init__(self):
+        r, w = os.pipe()
+        # A black root (-br), so that only the program's own pixels are not black.
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+             "-nolisten", "tcp", "-br"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number, deadline = b"", time.time() + 20
+        while not number.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        check(number.strip().isdigit(), "Xvfb did not report its display")
+        self.env = dict(os.environ, DISPLAY=":" + number.strip().decode())
+        self.env.pop("SDL_VIDEODRIVER", None)
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+    def run(self, *args):
+        return run(list(args), timeout=30, env=self.env)
+
+    def window_of(self, pid):
+        """The viewable top-level window of the process: id, WM_CLASS, geometry."""
+        out = self.run("xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "")
+        for wid in out.stdout.decode().split():
+            info = self.run("xwininfo", "-id", wid).stdout.decode(errors="replace")
+            if "(the root window)" in info:
+                continue  # xdotool lists the root among a process's windows
+            geo = {}
+            for line in info.splitlines():
+                if ":" in line:
+                    k, v = line.strip().split(":", 1)
+                    geo[k] = v.strip()
+            if geo.get("Map State") == "IsViewable" and int(geo.get("Width", "0")) > 1:
+                wm_class = self.run("xprop", "-id", wid, "WM_CLASS").stdout.decode()
+                return {"id": wid, "class": wm_class,
+                        "x": int(geo["Absolute upper-left X"]),
+                        "y": int(geo["Absolute upper-left Y"]),
+                        "w": int(geo["Width"]), "h": int(geo["Height"])}
+        return None
+
+    def rows(self, x, y, w, h):
+        """Pixels of a screen rectangle as (r, g, b) tuples."""
+        out = self.run(IMPORT, "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "-depth", "8",
+                       "rgb:-").stdout
+        check(len(out) == w * h * 3, "screenshot failed")
+        return [out[i:i + 3] for i in range(0, len(out), 3)]
+
+    def save(self, path):
+        self.run(IMPORT, "-window", "root", path)
+
+
+def first_frame(display, program, log):
+    """Waits for the program's window and a drawn caption; returns the window."""
+    deadline = time.time() + 20
+    window, seen = None, "no window"
+    while time.time() < deadline:
+        if program.poll() is not None:
+            _, err = program.communicate()
+            raise Failure(f"the program ended during start-up with {program.returncode}: "
+                          f"{err.decode(errors='replace')}")
+        window = display.window_of(program.pid)
+        # The program's start-up message boxes are titled "Error" (xdotool does not see them).
+        tree = display.run("xwininfo", "-root", "-tree").stdout.decode(errors="replace")
+        check('"Error":' not in tree, "the program shows an error message box")
+        if window:
+            # The caption bar along the top of the window: drawn, it is neither black nor plain.
+            band = display.rows(window["x"], window["y"], window["w"],
+                                max(1, window["h"] * 30 // 352))
+            lit = sum(1 for p in band if max(p) > 24) / len(band)
+            colours = len(set(band))
+            if lit > 0.5 and colours > 100:
+                log(f"first frame: window {window['w']}x{window['h']}, caption band "
+                    f"{lit:.0%} lit, {colours} colours")
+                return window
+            seen = f"caption band {lit:.0%} lit, {colours} colours"
+        time.sleep(0.2)
+    raise Failure(f"no first frame within 20 s ({seen})")
+
+
+def mapped_libraries(pid):
+    libs = set()
+    with open(f"/proc/{pid}/maps") as f:
+        for line in f:
+            parts = line.split(None, 5)
+            if len(parts) == 6 and ".so" in parts[5]:
+                libs.add(parts[5].strip())
+    return libs
+
+
+def launch_and_close(argv, workdir, wm_class, data_dir, log, shot=None, on_running=None):
+    display = Display()
+    try:
+        # A launcher starts the program in Path with the user's environment: nothing else.
+        # Its own process group, so that whatever it forks (a message box) ends with it.
+        program = subprocess.Popen(argv, cwd=workdir, env=display.env, start_new_session=True,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            window = first_frame(display, program, log)
+            if shot:
+                display.save(shot)
+            if wm_class:
+                check(f'"{wm_class}"' in window["class"],
+                      f"StartupWMClass {wm_class} does not match the window's {window['class']}")
+            if on_running:
+                on_running(program.pid)
+
+            (cw, ch), (ex, ey) = exit_button(os.path.join(data_dir, "config", "config.txt"))
+            sx = window["x"] + (ex + 4) * window["w"] // cw
+            sy = window["y"] + (ey + 3) * window["h"] // ch
+            display.run("xdotool", "mousemove", str(sx), str(sy))
+            time.sleep(0.1)
+            display.run("xdotool", "click", "1")
+            try:
+                _, err = program.communicate(timeout=10)
+            except subprocess.TimeoutExpired:
+                raise Failure("the program did not end after a click on its exit button")
+            check(program.returncode == 0,
+                  f"the program ended with {program.returncode}: {err.decode(errors='replace')}")
+            log("exit button: the program ended with 0")
+        finally:
+            try:
+                os.killpg(program.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            program.communicate(timeout=10)
+    finally:
+        display.close()
+
+
+# --- the package's dependencies ---------------------------------------------------------------
+
+def owners(library_paths):
+    """The installed Debian packages that hold the library files, asked in one go (each query
+    reads the whole package database)."""
+    spellings = {}
+    for path in library_paths:
+        real = os.path.realpath(path)
+        # Merged /usr: the package database may name either spelling.
+        for p in (path, real):
+            spellings.setdefault(p, path)
+            if p.startswith("/usr/lib/"):
+                spellings.setdefault(p[len("/usr"):], path)
+            elif p.startswith("/lib/"):
+                spellings.setdefault("/usr" + p, path)
+    out = run(["dpkg", "-S"] + sorted(spellings)).stdout.decode()
+    found = {}
+    for line in out.splitlines():
+        package, _, held = line.partition(": ")
+        if held in spellings:
+            found[spellings[held]] = package.split(":", 1)[0].strip()
+    missing = sorted(set(library_paths) - set(found))
+    check(not missing, f"no installed package holds {missing}")
+    return found
+
+
+def needed_libraries(binary):
+    out = run(["readelf", "-d", binary])
+    check(out.returncode == 0, f"readelf failed on {binary}")
+    return [line.split("[", 1)[1].split("]", 1)[0]
+            for line in out.stdout.decode().splitlines() if "(NEEDED)" in line]
+
+
+def library_paths():
+    """Where the dynamic loader finds each library of this machine's architecture."""
+    paths = {}
+    for line in run(["/sbin/ldconfig", "-p"]).stdout.decode().splitlines():
+        soname, _, rest = line.strip().partition(" ")
+        if "x86-64" in rest and "=>" in rest:
+            paths.setdefault(soname, rest.rsplit("=>", 1)[1].strip())
+    return paths
+
+
+def depends_packages(deb):
+    out = run(["dpkg-deb", "-f", deb, "Depends"])
+    check(out.returncode == 0, "dpkg-deb could not read the package")
+    field = out.stdout.decode().strip()
+    check(field, "the package has no Depends")
+    # The first alternative of each clause, without its version.
+    return field, {clause.split("|")[0].split("(")[0].strip() for clause in field.split(",")}
+
+
+# --- the two ways ---------------------------------------------------------------------------
+
+def install_prefix(args, work, log):
+    # Space, quote, ampersand, percent and dollar: the entry's Exec must quote and escape them.
+    prefix = os.path.join(work, "Games & 100% $HOME's")
+    out = run(["cmake", "--install", args.build_dir, "--prefix", prefix])
+    check(out.returncode == 0, f"cmake --install failed: {out.stderr.decode(errors='replace')}")
+    log(f"installed into {prefix}")
+    entry = check_tree(prefix, args.source_dir)
+    argv, workdir, wm_class = check_entry(entry, None, prefix)
+    log(f"desktop entry valid: Exec {argv}, Path {workdir}")
+    launch_and_close(argv, workdir, wm_class, workdir, log, args.screenshot)
+
+
+def install_package(args, work, log):
+    out_dir = os.path.join(work, "package")
+    out = run(["cpack", "-G", "DEB", "--config",
+               os.path.join(args.build_dir, "CPackConfig.cmake"), "-B", out_dir])
+    check(out.returncode == 0, f"cpack failed: {(out.stdout + out.stderr).decode(errors='replace')}")
+    debs = [f for f in os.listdir(out_dir) if f.endswith(".deb")]
+    check(len(debs) == 1, f"expected one package, found {debs}")
+    deb = os.path.join(out_dir, debs[0])
+    fields = {k: run(["dpkg-deb", "-f", deb, k]).stdout.decode().strip()
+              for k in ("Package", "Architecture")}
+    check(fields["Package"] == "creaquiz", f"package name {fields['Package']!r}")
+    arch = run(["dpkg", "--print-architecture"]).stdout.decode().strip()
+    check(fields["Architecture"] == arch, f"architecture {fields['Architecture']!r}, not {arch}")
+    log(f"built {debs[0]}")
+
+    root = os.path.join(work, "unpacked")
+    os.mkdir(root)
+    out = run(["dpkg", "-x", deb, root])
+    check(out.returncode == 0, f"dpkg -x failed: {out.stderr.decode(errors='replace')}")
+    tree = os.path.join(root, os.path.relpath(PACKAGE_PREFIX, "/"))
+    entry = check_tree(tree, args.source_dir)
+    argv, workdir, wm_class = check_entry(entry, root, PACKAGE_PREFIX)
+    log(f"desktop entry valid, started as {argv} in {workdir}")
+
+    # Depends: every package whose library the binaries link...
+    field, depends = depends_packages(deb)
+    log(f"Depends: {field}")
+    known = library_paths()
+    sonames = set()
+    for tool in ("creaquiz", "creaquiz-tool"):
+        sonames.update(needed_libraries(os.path.join(tree, "bin", tool)))
+    check(sonames, "the binaries link no libraries")
+    unknown = sorted(sonames - set(known))
+    check(not unknown, f"linked libraries the loader does not know: {unknown}")
+    linked = set(owners([known[s] for s in sonames]).values())
+    missing = sorted(set(linked) - depends)
+    check(not missing, f"linked but not in Depends: {missing}")
+
+    def check_runtime(pid):
+        # ...the package of the GL library SDL opens at run time, and nothing the running
+        # program does not load.
+        loaded = {os.path.realpath(lib) for lib in mapped_libraries(pid)}
+        gl = sorted(lib for lib in loaded if os.path.basename(lib).startswith("libGL.so.1"))
+        check(gl, "the running program has no libGL.so.1 loaded")
+        gl_package = owners(gl[:1])[gl[0]]
+        check(gl_package in depends, f"{gl_package} (holds {gl[0]}) is not in Depends")
+        for package in sorted(depends):
+            files = run(["dpkg", "-L", package]).stdout.decode().split()
+            check(any(os.path.realpath(f) in loaded for f in files),
+                  f"{package} is in Depends but the program loads nothing of it")
+        extra = sorted(depends - linked - {gl_package})
+        check(not extra, f"in Depends though neither linked nor opened for GL: {extra}")
+        log(f"Depends: the {len(linked)} packages linked, and {gl_package}; all loaded")
+
+    launch_and_close(argv, workdir, wm_class, workdir, log, args.screenshot, check_runtime)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("way", choices=("prefix", "package"))
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--screenshot", help="save the first frame here")
+    parser.add_argument("--keep", action="store_true", help="keep the temporary folder")
+    args = parser.parse_args()
+    args.build_dir = os.path.abspath(args.build_dir)
+    args.source_dir = os.path.abspath(args.source_dir)
+
+    started = time.time()
+
+    def log(message):
+        print(f"[{time.time() - started:5.1f}s] {message}", flush=True)
+
+    work = tempfile.mkdtemp(prefix="cq-install-")
+    try:
+        (install_prefix if args.way == "prefix" else install_package)(args, work, log)
+    except Failure as e:
+        print(f"FAIL: {e}", file=sys.stderr)
+        return 1
+    finally:
+        if args.keep:
+            log(f"kept {work}")
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+    log("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
