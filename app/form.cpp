@@ -115,7 +115,12 @@ void TForm1::FormPaint() {
 }
 
 int32_t pixelsToCanvas(int pixels, float scale) {
-    return static_cast<int32_t>(static_cast<float>(pixels) * scale);
+    const float canvas = static_cast<float>(pixels) * scale;
+    // A configured canvas near the int32 limits can round past them; converting such a float
+    // would be undefined.
+    if (!(canvas > -2147483648.0f)) return canvas < 0 ? INT32_MIN : 0;
+    if (canvas >= 2147483648.0f) return INT32_MAX;
+    return static_cast<int32_t>(canvas);
 }
 
 int32_t modifierBits(platform::ShiftState shift) {

@@ -2,6 +2,7 @@
 // widget tree through the form's handlers.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "app/form.h"
@@ -27,6 +28,10 @@ TEST(Input, PixelsBecomeCanvasUnitsTruncatedTowardZero) {
         {-3, 0.5f, -1},
         {1023, 0.625f, 639},
         {767, 352.0f / 768.0f, 351},
+        // A canvas configured near the int32 limits: the product rounds past them.
+        {1024, 2147483647.0f / 1024.0f, INT32_MAX},
+        {-1024, 2147483647.0f / 1024.0f, INT32_MIN},
+        {5, std::numeric_limits<float>::infinity(), INT32_MAX},
     };
     for (const ConversionCase& c : cases)
         EXPECT_EQ(pixelsToCanvas(c.pixels, c.scale), c.canvas)
