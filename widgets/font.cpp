@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 const ColorRGBA kInlineColors[8] = {
     {0, 0, 0, 0},     {0, 0, 255, 255},   {255, 0, 0, 255},   {255, 0, 255, 255},
@@ -28,6 +29,13 @@ void emitQuad(float x0, float y0, float slant, float w, float h, float s0, float
 }
 
 }  // namespace
+
+int32_t truncateToInt32(float v) {
+    if (std::isnan(v)) return 0;
+    if (v <= -2147483648.0f) return INT32_MIN;
+    if (v >= 2147483648.0f) return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
 
 gFont::gFont(gTexture8* texture_) : texture(texture_) {
     saved_look.Reset();
@@ -106,7 +114,7 @@ void gFont::RestoreLook() {
 }
 
 int32_t gFont::LineAdvance() const {
-    return static_cast<int32_t>(line_height * look.yscale);
+    return truncateToInt32(line_height * look.yscale);
 }
 
 float gFont::Advance(unsigned char c) const {

@@ -2,6 +2,21 @@
 
 namespace {
 
+// The configuration may give a style any int32 for its place and sizes, so edges and heights
+// are summed in wider types instead of overflowing.
+float edge(int32_t a, int32_t b) {
+    return static_cast<float>(a) + static_cast<float>(b);
+}
+
+int32_t addClamped(int32_t a, int32_t b) {
+    const int64_t sum = int64_t{a} + b;
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
+}
+
+bool inBox(int32_t px, int32_t py, int32_t x, int32_t y, int32_t width, int32_t height) {
+    return x <= px && px < int64_t{x} + width && y <= py && py < int64_t{y} + height;
+}
+
 struct Segment {
     int32_t length = 0;  // bytes taken
     float width = 0.0f;
@@ -63,32 +78,31 @@ void wText::SetText(const char* new_text) {
     font->SetLook(normal_look);
     const int32_t advance = font->LineAdvance();
     const auto* p = reinterpret_cast<const unsigned char*>(text);
-    float pen_x = static_cast<float>(x + text_indent);
-    const float right_edge = static_cast<float>(x + width);
+    float pen_x = edge(x, text_indent);
+    const float right_edge = edge(x, width);
     while (*p != 0) {
         if (*p == 13 || *p == 10) {
             ++p;
-            text_height += advance;
-            pen_x = static_cast<float>(x + text_indent);
+            text_height = addClamped(text_height, advance);
+            pen_x = edge(x, text_indent);
             continue;
         }
         if (*p <= 32) ++p;
         const Segment seg = measureSegment(*font, p, width, true, pen_x, x);
         if (pen_x + seg.width > right_edge) {
             pen_x = static_cast<float>(x);
-            text_height += advance;
+            text_height = addClamped(text_height, advance);
         }
         p += seg.length;
         pen_x += seg.width + static_cast<float>(wspace);
     }
-    text_height += advance;
+    text_height = addClamped(text_height, advance);
 }
 
 void wText::Show() {
     visible = true;
     hovered = false;
-    if (x <= pointerX && pointerX < x + width && y <= pointerY && pointerY < y + text_height)
-        hovered = true;
+    if (inBox(pointerX, pointerY, x, y, width, text_height)) hovered = true;
     if (standalone) RequestRepaint();
 }
 
@@ -120,14 +134,14 @@ void wText::Draw() {
     font->SaveLook();
     const int32_t advance = font->LineAdvance();
     const auto* p = reinterpret_cast<const unsigned char*>(text);
-    float pen_x = static_cast<float>(x + text_indent);
+    float pen_x = edge(x, text_indent);
     float pen_y = static_cast<float>(y);
-    const float right_edge = static_cast<float>(x + width);
+    const float right_edge = edge(x, width);
     while (*p != 0) {
         if (*p == 13 || *p == 10) {
             ++p;
             pen_y += advance;
-            pen_x = static_cast<float>(x + text_indent);
+            pen_x = edge(x, text_indent);
             continue;
         }
         if (*p == 9) {
@@ -141,7 +155,7 @@ void wText::Draw() {
             pen_x = static_cast<float>(x);
             pen_y += advance;
         }
-        font->DrawGlyphs(static_cast<int32_t>(pen_x), static_cast<int32_t>(pen_y),
+        font->DrawGlyphs(truncateToInt32(pen_x), truncateToInt32(pen_y),
                          reinterpret_cast<const char*>(p), seg.length);
         p += seg.length;
         pen_x += seg.width + static_cast<float>(wspace);
@@ -151,8 +165,7 @@ void wText::Draw() {
 
 void wText::HandleEvent(const WidgetEvent& event) {
     if (visible) {
-        const bool inside =
-            x <= event.x && event.x < x + width && y <= event.y && event.y < y + text_height;
+        const bool inside = inBox(event.x, event.y, x, y, width, text_height);
         switch (event.kind) {
             case EVENT_PRESS:
                 if (event.buttons == BUTTON_LEFT && inside) {
