@@ -1,5 +1,6 @@
 #include "data/config.h"
 
+#include <array>
 #include <cstring>
 
 #include "data/cp1251.h"
@@ -165,9 +166,29 @@ const BlockKey blockKeys[] = {
     {"wspace", [](TextStyle& s, const char* v) { setWhole(v, s.wspace); }},
 };
 
+// Names of different lengths never match, so only the keys of the wanted length are compared.
+constexpr size_t kBlockKeys = sizeof blockKeys / sizeof blockKeys[0];
+const auto blockKeyLengths = [] {
+    std::array<size_t, kBlockKeys> lengths{};
+    for (size_t i = 0; i < kBlockKeys; ++i) lengths[i] = std::strlen(blockKeys[i].key);
+    return lengths;
+}();
+
+// The block keys of one length mostly differ in their last character ("primary.color.r",
+// "primary.color.g", ...): that is looked at before the whole name is.
+char lastFolded(const char* name, size_t length) {
+    const char c = name[length - 1];
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 const BlockKey* findBlockKey(const char* key) {
-    for (const BlockKey& k : blockKeys)
-        if (namesEqual(key, k.key)) return &k;
+    const size_t length = std::strlen(key);
+    if (length == 0) return nullptr;  // every block key has a name
+    const char last = lastFolded(key, length);
+    for (size_t i = 0; i < kBlockKeys; ++i)
+        if (blockKeyLengths[i] == length && lastFolded(blockKeys[i].key, length) == last &&
+            namesEqual(key, blockKeys[i].key))
+            return &blockKeys[i];
     return nullptr;
 }
 

@@ -22,11 +22,21 @@ void copyName(char (&to)[NAME_CHARS + 1], const char* from) {
 
 }  // namespace
 
+namespace {
+// The creature found or added last: a statistics file gives all lines of a creature together.
+// Ids in the table are unique (findOrAddCreature adds only what it cannot find), so a match
+// there is the one the search would find.
+int32_t lastCreature = -1;
+}  // namespace
+
 int32_t findCreature(const char* id) {
     char key[NAME_CHARS + 1];
     copyName(key, id);
+    if (lastCreature >= 0 && lastCreature < creatureCount &&
+        namesEqual(creatures[lastCreature].id, key))
+        return lastCreature;
     for (int32_t i = 0; i < creatureCount; ++i)
-        if (namesEqual(creatures[i].id, key)) return i;
+        if (namesEqual(creatures[i].id, key)) return lastCreature = i;
     return -1;
 }
 
@@ -35,6 +45,7 @@ int32_t findOrAddCreature(const char* id) {
     if (found >= 0) return found;
     if (creatureCount >= MAX_CREATURES) return -1;
     copyName(creatures[creatureCount].id, id);
+    lastCreature = creatureCount;
     return creatureCount++;
 }
 

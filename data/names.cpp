@@ -18,7 +18,8 @@ bool isBlank(char c) {
 
 bool namesEqual(const char* a, const char* b) {
     for (;; ++a, ++b) {
-        if (foldLatin(*a) != foldLatin(*b)) return false;
+        // Equal bytes need no folding; only a zero folds to a zero.
+        if (*a != *b && foldLatin(*a) != foldLatin(*b)) return false;
         if (*a == 0) return true;
     }
 }

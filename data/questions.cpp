@@ -31,6 +31,15 @@ int32_t questionMin[MAX_PARAMETERS];
 int32_t questionMax[MAX_PARAMETERS];
 int32_t pendingValue[MAX_PARAMETERS];
 
+// Only the parameters that an effect has touched since the question began are kept in the
+// three tables above. Every other parameter has no range until an answer of the question
+// closes, then the range 0 to 0 (an answer that does not touch a parameter counts as 0),
+// which adds nothing to the sums; so closing an answer or a question need not visit them.
+bool touched[MAX_PARAMETERS];
+int32_t touchedList[MAX_PARAMETERS];
+int32_t touchedCount = 0;
+bool answerClosed = false;  // closeAnswer ran since the question began
+
 // Set when a question (or an answer) did not fit: what follows it in the file belongs to it
 // and is dropped with it instead of attaching to the last stored entry.
 bool droppingQuestion = false;
@@ -71,7 +80,10 @@ void clearQuestionPool() {
         questionMin[p] = NO_VALUE;
         questionMax[p] = NO_VALUE;
         pendingValue[p] = 0;
+        touched[p] = false;
     }
+    touchedCount = 0;
+    answerClosed = false;
     droppingQuestion = false;
     droppingAnswer = false;
 }
@@ -164,21 +176,37 @@ void recordAnswerEffect(int32_t parameter, int32_t value) {
     if (parameter < 0 || parameter >= usedParameters()) return;
     noteEntry(ReadNote::effectAdded, answerTotal - 1, parameter);
     answerEffects[answerEffectCount++] = AnswerEffect{answerTotal - 1, parameter, value};
+    if (!touched[parameter]) {
+        touched[parameter] = true;
+        touchedList[touchedCount++] = parameter;
+        questionMin[parameter] = questionMax[parameter] = answerClosed ? 0 : NO_VALUE;
+    }
     pendingValue[parameter] = value;
 }
 
 void closeAnswer() {
-    for (int32_t p = 0; p < usedParameters(); ++p) {
+    const int32_t used = usedParameters();
+    for (int32_t i = 0; i < touchedCount; ++i) {
+        const int32_t p = touchedList[i];
+        if (p >= used) continue;
         if (questionMin[p] == NO_VALUE || questionMin[p] > pendingValue[p])
             questionMin[p] = pendingValue[p];
         if (questionMax[p] == NO_VALUE || questionMax[p] < pendingValue[p])
             questionMax[p] = pendingValue[p];
         pendingValue[p] = 0;
     }
+    answerClosed = true;
 }
 
 void closeQuestion() {
-    for (int32_t p = 0; p < usedParameters(); ++p) {
+    const int32_t used = usedParameters();
+    int32_t kept = 0;
+    for (int32_t i = 0; i < touchedCount; ++i) {
+        const int32_t p = touchedList[i];
+        if (p >= used) {
+            touchedList[kept++] = p;  // out of the table now; left as it is
+            continue;
+        }
         if (questionMin[p] != NO_VALUE)
             parameterMinSum[p] = satAdd(parameterMinSum[p], questionMin[p]);
         if (questionMax[p] != NO_VALUE)
@@ -186,7 +214,10 @@ void closeQuestion() {
         questionMin[p] = NO_VALUE;
         questionMax[p] = NO_VALUE;
         pendingValue[p] = 0;
+        touched[p] = false;
     }
+    touchedCount = kept;
+    answerClosed = false;
 }
 
 const char* nextQuestion() {

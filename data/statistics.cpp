@@ -38,9 +38,11 @@ bool isBlank(int c) {
 long fieldAt = -1;
 long recordAt[4] = {-1, -1, -1, -1};
 
+// The readers below run with the file locked once (readStatistics), so they take the bytes
+// without a lock each.
 int skipBlanks(FILE* file) {
     int c;
-    do c = std::fgetc(file);
+    do c = getc_unlocked(file);
     while (c != EOF && isBlank(c));
     if (observing()) fieldAt = std::ftell(file) - (c == EOF ? 0 : 1);
     return c;
@@ -52,7 +54,7 @@ bool readWord(FILE* file, char (&word)[NAME_CHARS + 1]) {
     if (c == EOF) return false;
     int n = 0;
     bool cut = false;
-    for (; c != EOF && !isBlank(c); c = std::fgetc(file)) {
+    for (; c != EOF && !isBlank(c); c = getc_unlocked(file)) {
         if (n < NAME_CHARS)
             word[n++] = static_cast<char>(c);
         else
@@ -70,11 +72,11 @@ bool readWhole(FILE* file, int32_t& value) {
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
-        c = std::fgetc(file);
+        c = getc_unlocked(file);
     }
     if (c < '0' || c > '9') return false;
     int64_t v = 0;
-    for (; c >= '0' && c <= '9'; c = std::fgetc(file)) {
+    for (; c >= '0' && c <= '9'; c = getc_unlocked(file)) {
         v = v * 10 + (c - '0');
         if (v > int64_t{INT32_MAX} + 1) v = int64_t{INT32_MAX} + 1;
     }
@@ -118,6 +120,7 @@ void readStatistics(const char* path) {
     char creature[NAME_CHARS + 1], group[NAME_CHARS + 1], parameter[NAME_CHARS + 1];
     int32_t value;
     const bool observed = observing();
+    flockfile(file);
     for (;;) {
         if (!readWord(file, creature)) break;  // the end of the file
         recordAt[0] = fieldAt;
@@ -141,6 +144,7 @@ void readStatistics(const char* path) {
         }
         recordStatistic(creature, group, parameter, value);
     }
+    funlockfile(file);
     for (long& at : recordAt) at = -1;
     std::fclose(file);
 }
@@ -155,11 +159,22 @@ int32_t findOrAddGroup(const char* name) {
     return groupCount++;
 }
 
+namespace {
+// The parameter found or added last. Statistics files list the parameters of every creature
+// in the same order, so the next lookup is most likely for the one after it (or the first).
+// Names in the table are unique (findOrAddParameter adds only what it cannot find), so a
+// match there is the one the search would find.
+int32_t lastParameter = -1;
+}  // namespace
+
 int32_t findParameter(const char* name) {
     char key[NAME_CHARS + 1];
     copyName(key, name);
+    const int32_t next = lastParameter + 1 < parameterCount ? lastParameter + 1 : 0;
+    if (next < parameterCount && namesEqual(parameters[next].name, key))
+        return lastParameter = next;
     for (int32_t p = 0; p < parameterCount; ++p)
-        if (namesEqual(parameters[p].name, key)) return p;
+        if (namesEqual(parameters[p].name, key)) return lastParameter = p;
     return -1;
 }
 
@@ -181,6 +196,7 @@ int32_t findOrAddParameter(const char* name, const char* groupName) {
     Parameter& p = parameters[parameterCount];
     copyName(p.name, name);
     p.group = group;
+    lastParameter = parameterCount;
     return parameterCount++;
 }
 

@@ -6,9 +6,23 @@ namespace {
 
 enum class Mode { plain, tag, doubleQuoted, singleQuoted };
 
-bool isSeparator(int c) {
+constexpr bool isSeparator(int c) {
     return c == ';' || c == ',' || c == ':' || c == '=';
 }
+
+// Bytes that only ever become a token character: above the space, and neither an escape, a
+// quote, a bracket nor a separator. Most of a file is made of them.
+constexpr bool isOrdinary(int c) {
+    return c > ' ' && c != '\\' && c != '"' && c != '\'' && c != '<' && c != '>' && !isSeparator(c);
+}
+
+struct OrdinaryTable {
+    bool byte[256] = {};
+    constexpr OrdinaryTable() {
+        for (int c = 0; c < 256; ++c) byte[c] = isOrdinary(c);
+    }
+};
+constexpr OrdinaryTable ordinary;
 
 // The byte an escape pair stands for; `next` is the byte after the backslash (or EOF).
 char decodeEscape(int next) {
@@ -42,14 +56,43 @@ char* readToken(char* buffer, FILE* file, int maxChars) {
         if (observed && begin < 0) begin = here;
     };
 
+    // One lock for the whole token instead of one per byte.
+    flockfile(file);
+    int pending = EOF;  // a byte the run loop below read and left to the rules
     for (;;) {
-        if (std::feof(file)) break;
-        if (observed && begin < 0) here = std::ftell(file);
-        int c = std::fgetc(file);
-        if (c == EOF) break;
+        int c = pending;
+        pending = EOF;
+        if (c == EOF) {
+            if (feof_unlocked(file)) break;
+            if (observed && begin < 0) here = std::ftell(file);
+            c = getc_unlocked(file);
+            if (c == EOF) break;
+        }
+
+        if (ordinary.byte[c]) {
+            // None of the rules below applies to such a byte but these (a set tag-closed flag
+            // has already stopped the token), so a run of them is taken in one go. The end of
+            // the file needs no test between them: a byte was just read.
+            controlRun = 0;
+            atStart = false;
+            store(static_cast<char>(c));
+            while ((c = getc_unlocked(file)) != EOF && ordinary.byte[c]) {
+                if (stored < maxChars)
+                    buffer[stored++] = static_cast<char>(c);
+                else
+                    cut = true;
+            }
+            if (c == EOF) break;
+            pending = c;
+            continue;
+        }
+        if (c == ' ' && atStart) {  // a leading blank: it only ends a run of control bytes
+            controlRun = 0;
+            continue;
+        }
 
         if (c == '\\') {
-            const int next = std::fgetc(file);
+            const int next = getc_unlocked(file);
             store(decodeEscape(next));
             if (observed && next != EOF && next != '\\' && decodeEscape(next) == '\\')
                 noteRead({ReadNote::escapeLost, std::ftell(file) - 2, nullptr, nullptr, next});
@@ -103,6 +146,7 @@ char* readToken(char* buffer, FILE* file, int maxChars) {
         if (mode == Mode::plain && isSeparator(c)) break;
         if (tagClosed) break;
     }
+    funlockfile(file);
 
     while (stored > 0 && static_cast<unsigned char>(buffer[stored - 1]) < 32) --stored;
     buffer[stored] = 0;
