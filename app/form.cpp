@@ -2,9 +2,7 @@
 
 #include <GL/gl.h>
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "app/scene.h"
 #include "data/config.h"
@@ -30,10 +28,6 @@ TForm1::TForm1() {
 
 TForm1::~TForm1() {
     if (!created) return;
-    // The timer thread may be waking the message loop that has just ended; give that message
-    // time to reach the window before the window goes away (X reports a message to a
-    // destroyed window as a fatal error).
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     // Textures are GL objects: free them while the context still exists.
     platform::makeOpenGLPanelCurrent();
     treeRoot.Release(false);

@@ -18,6 +18,9 @@ SDL_GLContext context = nullptr;
 SDL_TimerID timer = 0;
 Uint32 timerEvent = 0;
 std::atomic<bool> tickPending{false};  // at most one tick waits in the queue
+// Shutting down: the timer thread must not post to a window that is going away.
+std::atomic<bool> timerStopping{false};
+std::atomic<int> timerCallbacksRunning{0};
 bool quitRequested = false;
 bool maximized = false;
 BorderStyle border = BorderStyle::Single;
@@ -31,13 +34,15 @@ TimerHandler timerHandler = nullptr;
 
 // Runs on SDL's timer thread: only posts an event, the handler runs on the UI thread.
 Uint32 onTimer(Uint32 interval, void*) {
-    if (!tickPending.exchange(true)) {
+    ++timerCallbacksRunning;
+    if (!timerStopping && !tickPending.exchange(true)) {
         SDL_Event e;
         SDL_zero(e);
         e.type = timerEvent;
         if (SDL_PushEvent(&e) != 1) tickPending = false;
     }
-    return interval;
+    --timerCallbacksRunning;
+    return timerStopping ? 0 : interval;
 }
 
 // The usable area of the screen the window is on (the whole screen where there is no panel).
@@ -159,6 +164,7 @@ bool createMainWindow(const char* caption) {
     quitRequested = false;
     border = BorderStyle::Single;
     maximized = false;
+    timerStopping = false;
     timer = SDL_AddTimer(kTimerInterval, onTimer, nullptr);
     return true;
 }
@@ -176,8 +182,13 @@ void showMaximized() {
 }
 
 void destroyMainWindow() {
+    // Pushing an event wakes the message loop by sending an X message to the window; a tick
+    // posted while the window is being destroyed is a fatal X error. Stop the timer and wait
+    // out a callback that may be running on the timer thread before destroying anything.
+    timerStopping = true;
     if (timer != 0) SDL_RemoveTimer(timer);
     timer = 0;
+    while (timerCallbacksRunning > 0) SDL_Delay(1);
     if (context != nullptr) SDL_GL_DeleteContext(context);
     context = nullptr;
     if (window != nullptr) SDL_DestroyWindow(window);
