@@ -199,9 +199,17 @@ void alignSecondary(TextStyle& s) {
     s.secondary.color = color;
 }
 
+// As for the block keys: only names of the key's length are compared.
+const auto styleKeyLengths = [] {
+    std::array<size_t, STYLE_COUNT> lengths{};
+    for (int i = 0; i < STYLE_COUNT; ++i) lengths[i] = std::strlen(styleDefaults[i].key);
+    return lengths;
+}();
+
 int findStyleKey(const char* key) {
+    const size_t length = std::strlen(key);
     for (int i = 0; i < STYLE_COUNT; ++i)
-        if (namesEqual(key, styleDefaults[i].key)) return i;
+        if (styleKeyLengths[i] == length && namesEqual(key, styleDefaults[i].key)) return i;
     return -1;
 }
 
