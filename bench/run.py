@@ -164,12 +164,12 @@ def startup(args, programs, env, workdir):
     order = list(programs)
     for warm in range(2):  # caches warm, not counted
         for name in order:
-            p = Probed([programs[name][0]], workdir, env)
+            p = Probed(programs[name][0], workdir, env)
             p.wait_for_swap(programs[name][1])
             p.stop()
     for i in range(args.startup_runs):
         for name in (order if i % 2 == 0 else order[::-1]):
-            p = Probed([programs[name][0]], workdir, env)
+            p = Probed(programs[name][0], workdir, env)
             swap = p.wait_for_swap(programs[name][1])
             # CPU time read just after the frame was seen: a little late, never early.
             cpu[name].append(p.cpu_ns() / 1e6)
@@ -195,8 +195,8 @@ def count_questions(content):
 
 def idle_and_memory(args, programs, env, workdir, display, questions):
     out = {}
-    for name, (path, accept) in programs.items():
-        p = Probed([path], workdir, env)
+    for name, (argv, accept) in programs.items():
+        p = Probed(argv, workdir, env)
         p.wait_for_swap(accept)
         time.sleep(2.0)  # let start-up work settle
         cpu0, t0 = p.cpu_ns(), time.monotonic_ns()
@@ -322,15 +322,21 @@ def table(r):
     rows.append(("1. Start-up, exec to first presented frame (median of %d alternating runs)"
                  % len(s["bare"]), f"{prog:.0f} ms", f"bare SDL2: {bare:.0f} ms",
                  f"{prog / bare:.2f}×", "≤ 1.5×", verdict(prog / bare <= 1.5)))
+    tex = statistics.median(s["bare_textured"])
+    rows.append(("1. (same runs) bare SDL2 whose first frame draws one 1024×512 texture "
+                 "over the window and a blended quad", f"{tex:.0f} ms", f"bare SDL2: {bare:.0f} ms",
+                 f"{tex / bare:.2f}×", "(second floor)", "—"))
     c = r["startup"]["cpu_ms"]
     pc, bc = statistics.median(c["creaquiz"]), statistics.median(c["bare"])
-    rows.append(("1. (same runs) CPU time to first frame, all threads", f"{pc:.0f} ms",
-                 f"bare SDL2: {bc:.0f} ms", f"{pc / bc:.2f}×", "(explains 1)", "—"))
+    tc = statistics.median(c["bare_textured"])
+    rows.append(("1. (same runs) CPU time to first frame, all threads",
+                 f"{pc:.0f} ms (textured bare: {tc:.0f} ms)", f"bare SDL2: {bc:.0f} ms",
+                 f"{pc / bc:.2f}×", "(explains 1)", "—"))
     g = r["data"]
     for name, label in (("shipped_varden", "shipped varden"), ("shipped_tessor", "shipped tessor"),
                         ("shipped_kolm", "shipped kolm"), ("limit", "limit set")):
         b = g[f"StartupData/{name}"]
-        rows.append((f"2. Start-up data sequence, {label}",
+        rows.append((f"2. Start-up data sequence, {label} (median CPU time)",
                      f"{b['cpu_ms'] * 1000:.0f} µs ({b['mb_per_s']:.0f} MB/s)", "—", "—",
                      "(no budget)", "—"))
     for reader, _ in READERS:
@@ -340,7 +346,8 @@ def table(r):
                      verdict(c["per_byte"] < 60)))
     for variant in ("varden", "alt_varden", "tessor", "kolm"):
         b = r["scoring"][f"ComputeResult/{variant}"]
-        rows.append((f"3. `computeResult`, {variant}, 128 × 256", f"{b['cpu_ms'] * 1000:.0f} µs",
+        rows.append((f"3. `computeResult`, {variant}, 128 × 256 (median CPU time)",
+                     f"{b['cpu_ms'] * 1000:.0f} µs",
                      "—", "—", "< 2 ms", verdict(b["cpu_ms"] < 2.0)))
     f = r["frames"]
     review = [x for x in f if x["screen"].startswith("review_page")]
@@ -399,13 +406,17 @@ def main():
     env = dict(os.environ, DISPLAY=xvfb.display)
     env.pop("SDL_VIDEODRIVER", None)
     programs = {
-        "creaquiz": (os.path.join(build, "bench", "creaquiz-probe"), first_frame_program),
-        "bare": (os.path.join(build, "bench", "bare-sdl"), first_frame_bare),
+        "creaquiz": ([os.path.join(build, "bench", "creaquiz-probe")], first_frame_program),
+        "bare": ([os.path.join(build, "bench", "bare-sdl")], first_frame_bare),
     }
+    # A second floor for start-up only: the least drawing of a picture and blended text.
+    drawing = dict(programs)
+    drawing["bare_textured"] = ([os.path.join(build, "bench", "bare-sdl"), "textured"],
+                                first_frame_bare)
     r = {"started": time.strftime("%Y-%m-%d %H:%M:%S"), "load_before": os.getloadavg()}
     try:
         log("1. start-up ...")
-        r["startup"] = startup(args, programs, env, app_dir)
+        r["startup"] = startup(args, drawing, env, app_dir)
         log("5, 6. idle and memory ...")
         r["idle"] = idle_and_memory(args, programs, env, app_dir, xvfb.display,
                                     count_questions(content))

@@ -27,8 +27,8 @@ int64_t wall0 = 0, cpu0 = 0;
 
 void phase(const char* name) {
     const int64_t wall = probe::nowNs(), cpu = cpuNs();
-    std::printf("{\"phase\": \"%s\", \"wall_ms\": %.2f, \"cpu_ms\": %.2f}\n", name,
-                (wall - wall0) / 1e6, (cpu - cpu0) / 1e6);
+    std::printf("{\"phase\": \"%s\", \"wall_ms\": %.2f, \"cpu_ms\": %.2f, \"end_ns\": %lld}\n",
+                name, (wall - wall0) / 1e6, (cpu - cpu0) / 1e6, static_cast<long long>(wall));
     wall0 = wall;
     cpu0 = cpu;
 }
