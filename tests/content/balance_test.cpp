@@ -120,7 +120,7 @@ TEST_P(Balance, RandomAnswerSetsSpreadOverAllCreatures) {
     for (int c = 0; c < creatureCount; ++c) {
         const double share = 100.0 * wins[static_cast<size_t>(c)] / kRandomSets;
         char line[96];
-        std::snprintf(line, sizeof line, " %s %.1f%%", creatures[c].id, share);
+        std::snprintf(line, sizeof line, " %.31s %.1f%%", creatures[c].id, share);
         figures += line;
         EXPECT_LE(share, kMaxShare) << creatures[c].id << " wins too often";
         EXPECT_GE(share, kMinShare) << creatures[c].id << " hardly ever wins";
