@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
     platform::setTimerHandler(tick);
     platform::runMessageLoop();
     std::printf(
-        "{\"summary\": true, \"clicks\": %d, \"as_specified\": %d, \"later_than_specified\": %d, "
+        "{\"summary\": true, \"clicks\": %d, \"as_prescribed\": %d, \"later_than_prescribed\": %d, "
         "\"ticks\": %d}\n",
         clicks, asSpecified, late, tickNo);
     return clicks > 0 && late == 0 ? 0 : 1;

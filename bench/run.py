@@ -380,8 +380,8 @@ def table(r):
                          f"(flow: {'/'.join(map(str, expected))}, {len(kinds[k])}×)")
     sm = c["summary"]
     rows.append(("7. Click to photon, timer ticks", "; ".join(parts),
-                 "the quiz flow's count", f"{sm['as_specified']}/{sm['clicks']} as specified",
-                 "never more", verdict(sm["later_than_specified"] == 0 and sm["clicks"] > 0)))
+                 "the quiz flow's count", f"{sm['as_prescribed']}/{sm['clicks']} as the flow prescribes",
+                 "never more", verdict(sm["later_than_prescribed"] == 0 and sm["clicks"] > 0)))
     head = ("| benchmark | figure | floor | ratio | budget | |\n"
             "|---|---|---|---|---|---|\n")
     return head + "".join("| " + " | ".join(row) + " |\n" for row in rows)
