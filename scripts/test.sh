@@ -1,8 +1,29 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test: first the plain build, then the same
+# suite built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
 scripts/install-deps.sh
 scripts/build.sh build
-cd build
-ctest --output-on-failure -j"$(nproc)"
+(cd build && ctest --output-on-failure -j"$(nproc)")
+
+# The sanitized suite, in a folder of its own. Any report fails the test that caused it.
+scripts/build.sh build-asan -DCQ_SANITIZE=ON
+# SDL unloads Mesa's drivers and libdbus when it shuts down, and LeakSanitizer then cannot tell
+# whose allocations those were. Preloaded, they stay mapped to the end, so what they keep stays
+# theirs; tests/lsan.supp names them should a stack still point there. (They are not ASan's
+# runtime, hence verify_asan_link_order=0.)
+preload=()
+for lib in libEGL_mesa.so.0 libGLX_mesa.so.0 dri/swrast_dri.so libdbus-1.so.3; do
+  for dir in /usr/lib/x86_64-linux-gnu /usr/lib/aarch64-linux-gnu /usr/lib64 /usr/lib; do
+    if [ -e "$dir/$lib" ]; then
+      preload+=("$dir/$lib")
+      break
+    fi
+  done
+done
+export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:detect_stack_use_after_return=0"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+(cd build-asan && LD_PRELOAD="${preload[*]}" ctest --output-on-failure -j"$(nproc)")
