@@ -220,7 +220,7 @@ TEST_F(CaptionTest, MessageIsCutAfter255Bytes) {
     EXPECT_TRUE(barGrey(2 * 255, 12));
 }
 
-// Screens: frame green, picture red; the screen of the spec's example geometry.
+// Screens: frame green, picture red; the big screen's geometry (30, 42, 266 by 266, border 5).
 class ScreenTest : public WidgetDrawTest {
   protected:
     void SetUp() override {
