@@ -320,25 +320,32 @@ void readConfig(const char* path) {
         } else if (namesEqual(key, "analyse_answers")) {
             settings.analyse_answers = isYes(value);
         } else {
-            static const struct {
-                const char* word;
-                Calculator calculator;
-                int32_t set;
-            } calculators[] = {
-                {"varden", Calculator::varden, 0},
-                {"alt_varden", Calculator::alt_varden, 0},
-                {"tessor", Calculator::tessor, 1},
-                {"kolm", Calculator::kolm, 2},
-            };
-            bool matched = false;
-            for (const auto& c : calculators) {
-                if (!namesEqual(value, c.word)) continue;
-                settings.calculator = c.calculator;
-                settings.database_set = c.set;
-                matched = true;
+            if (const CalculatorWord* c = findCalculatorWord(value)) {
+                settings.calculator = c->calculator;
+                settings.database_set = c->database_set;
+            } else {
+                noteValue(ReadNote::unknownCalculator, value);
             }
-            if (!matched) noteValue(ReadNote::unknownCalculator, value);
         }
     }
     std::fclose(file);
+}
+
+const CalculatorWord calculatorWords[4] = {
+    {"varden", Calculator::varden, 0},
+    {"alt_varden", Calculator::alt_varden, 0},
+    {"tessor", Calculator::tessor, 1},
+    {"kolm", Calculator::kolm, 2},
+};
+
+const CalculatorWord* findCalculatorWord(const char* word) {
+    for (const CalculatorWord& c : calculatorWords)
+        if (namesEqual(word, c.word)) return &c;
+    return nullptr;
+}
+
+const CalculatorWord& calculatorWordOf(Calculator calculator) {
+    for (const CalculatorWord& c : calculatorWords)
+        if (c.calculator == calculator) return c;
+    return calculatorWords[0];
 }

@@ -49,7 +49,9 @@ enum StyleId : int {
 };
 
 extern TextStyle styles[STYLE_COUNT];
-inline TextStyle& style(StyleId id) { return styles[id]; }
+inline TextStyle& style(StyleId id) {
+    return styles[id];
+}
 
 // The config key of a style ("wincaption", "txt_intro", "ScreenA", ...).
 const char* styleKey(StyleId id);
@@ -62,6 +64,18 @@ void resetSettingsAndStyles();
 void readConfig(const char* path);
 // Reads one style block from the open file; used by readConfig.
 void readStyleBlock(FILE* file, TextStyle& style);
+
+// The words of "use_calculator": each selects a scoring variant and the database set it reads.
+struct CalculatorWord {
+    const char* word;
+    Calculator calculator;
+    int32_t database_set;
+};
+extern const CalculatorWord calculatorWords[4];
+// The entry whose word matches (case of a-z ignored), or null.
+const CalculatorWord* findCalculatorWord(const char* word);
+// The entry of a variant.
+const CalculatorWord& calculatorWordOf(Calculator calculator);
 
 // The three database sets: [set][0 statistics, 1 creature database, 2 questions].
 extern const char* const databasePaths[3][3];

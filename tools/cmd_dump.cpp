@@ -14,20 +14,6 @@ int32_t inUse(int32_t count, int32_t capacity) {
     return std::clamp(count, 0, capacity);
 }
 
-const char* calculatorName(Calculator calculator) {
-    switch (calculator) {
-        case Calculator::varden:
-            return "varden";
-        case Calculator::alt_varden:
-            return "alt_varden";
-        case Calculator::tessor:
-            return "tessor";
-        case Calculator::kolm:
-            return "kolm";
-    }
-    return "varden";
-}
-
 Json colorJson(const ColorRGBA& c) {
     return Json::array({c.r, c.g, c.b, c.a});
 }
@@ -53,7 +39,7 @@ Json settingsJson() {
     j["normalize_gnf"] = settings.normalize_gnf;
     j["round_stats"] = settings.round_stats;
     j["analyse_answers"] = settings.analyse_answers;
-    j["calculator"] = calculatorName(settings.calculator);
+    j["calculator"] = calculatorWordOf(settings.calculator).word;
     j["database_set"] = settings.database_set;
     return j;
 }

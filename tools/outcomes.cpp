@@ -11,19 +11,6 @@
 namespace cqtool {
 namespace {
 
-struct CalculatorWord {
-    const char* word;
-    Calculator calculator;
-    int32_t set;  // the database set the configuration selects with it
-};
-
-constexpr CalculatorWord kCalculators[] = {
-    {"varden", Calculator::varden, 0},
-    {"alt_varden", Calculator::alt_varden, 0},
-    {"tessor", Calculator::tessor, 1},
-    {"kolm", Calculator::kolm, 2},
-};
-
 int32_t creaturesInUse() {
     return std::clamp(creatureCount, 0, MAX_CREATURES);
 }
@@ -42,24 +29,17 @@ uint64_t rotl(uint64_t x, int k) {
 }  // namespace
 
 bool parseCalculator(const std::string& word, Calculator& out) {
-    for (const CalculatorWord& c : kCalculators) {
-        if (!namesEqual(word.c_str(), c.word)) continue;
-        out = c.calculator;
-        return true;
-    }
-    return false;
+    const CalculatorWord* c = findCalculatorWord(word.c_str());
+    if (c != nullptr) out = c->calculator;
+    return c != nullptr;
 }
 
 int32_t calculatorSet(Calculator calculator) {
-    for (const CalculatorWord& c : kCalculators)
-        if (c.calculator == calculator) return c.set;
-    return 0;
+    return calculatorWordOf(calculator).database_set;
 }
 
 const char* calculatorWord(Calculator calculator) {
-    for (const CalculatorWord& c : kCalculators)
-        if (c.calculator == calculator) return c.word;
-    return "varden";
+    return calculatorWordOf(calculator).word;
 }
 
 AnswerSheet::AnswerSheet() : rows_(std::clamp(QuestionTable.count, 0, MAX_QUESTIONS)) {
