@@ -13,6 +13,7 @@
 #include "data/config.h"
 #include "data/cp1251.h"
 #include "quiz/flow.h"
+#include "tests/app/canvas_pixels.h"
 #include "widgets/tree.h"
 
 namespace fs = std::filesystem;
@@ -115,17 +116,11 @@ void AppSession::spendRepaints() {
 }
 
 int AppSession::pixelX(int32_t cx) const {
-    int x = static_cast<int>(std::ceil(cx / scaleX));
-    while (pixelsToCanvas(x, scaleX) < cx) ++x;
-    while (pixelsToCanvas(x, scaleX) > cx) --x;
-    return x;
+    return pixelForCanvas(cx, scaleX);
 }
 
 int AppSession::pixelY(int32_t cy) const {
-    int y = static_cast<int>(std::ceil(cy / scaleY));
-    while (pixelsToCanvas(y, scaleY) < cy) ++y;
-    while (pixelsToCanvas(y, scaleY) > cy) --y;
-    return y;
+    return pixelForCanvas(cy, scaleY);
 }
 
 void AppSession::clickCanvas(int32_t cx, int32_t cy) {

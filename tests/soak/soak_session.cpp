@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +10,7 @@
 #include "app/scene.h"
 #include "data/config.h"
 #include "quiz/flow.h"
+#include "tests/app/canvas_pixels.h"
 #include "widgets/tree.h"
 
 namespace fs = std::filesystem;
@@ -89,17 +89,11 @@ SoakSession::~SoakSession() {
 }
 
 int SoakSession::pixelX(int32_t cx) const {
-    int x = static_cast<int>(std::ceil(cx / scaleX));
-    while (pixelsToCanvas(x, scaleX) < cx) ++x;
-    while (pixelsToCanvas(x, scaleX) > cx) --x;
-    return x;
+    return pixelForCanvas(cx, scaleX);
 }
 
 int SoakSession::pixelY(int32_t cy) const {
-    int y = static_cast<int>(std::ceil(cy / scaleY));
-    while (pixelsToCanvas(y, scaleY) < cy) ++y;
-    while (pixelsToCanvas(y, scaleY) > cy) --y;
-    return y;
+    return pixelForCanvas(cy, scaleY);
 }
 
 void SoakSession::move(int32_t cx, int32_t cy) {
