@@ -129,11 +129,28 @@ void handle(const SDL_Event& e) {
     }
 }
 
+bool hasVisibleDriver() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && chosen[0] != '\0') return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
+           std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "evdev") != 0;
+}
+
 }  // namespace
 
 bool createMainWindow(const char* caption) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "Cannot start SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    // When no display server answers, SDL quietly takes a driver that shows nothing; the
+    // program would then run where nobody can see or close it. Only an explicit
+    // SDL_VIDEODRIVER may choose such a driver.
+    if (!hasVisibleDriver()) {
+        std::fprintf(stderr, "Cannot open a display (DISPLAY=%s): no X server answers\n",
+                     std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "");
+        SDL_Quit();
         return false;
     }
     // A legacy (compatibility) context: immediate mode and the fixed pipeline.

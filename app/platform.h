@@ -26,7 +26,8 @@ using TimerHandler = void (*)();
 
 // Creates the window (hidden, bordered, caption as given) with its GL context, current on
 // this thread, and starts the 50 ms timer. False (after a message on standard error) when
-// SDL, the window or the context cannot be created.
+// SDL, the window or the context cannot be created, or when no display server answers and
+// SDL_VIDEODRIVER does not name a driver.
 bool createMainWindow(const char* caption);
 // Shows the window maximised: the usable area of the screen, also without a window manager.
 void showMaximized();

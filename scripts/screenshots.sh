@@ -18,7 +18,7 @@ tool=$root/build/tools/creaquiz-tool
 W=1280 H=720
 work=$(mktemp -d)
 exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 ${W}x${H}x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 ${W}x${H}x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done

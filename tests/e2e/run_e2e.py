@@ -6,13 +6,15 @@ Runs, each on a fresh copy of the questionnaire folder:
   review   with analyse_answers on: pages through a review longer than one page to the result
   closing  Alt+F4 ends the program like the exit button
   missing  without intf_gfx\\backgr.jpg: "Resource loading problem", and the program ends
+  nodisplay  DISPLAY names no server: a message on standard error and a failed exit, never
+             a program running unseen
 
 Screenshots are checked region by region (what must be there), never against whole golden
 images. The canvas is 640 x 352 units; the screen is made exactly twice that, so canvas point
 (x, y) is screen pixel (2x, 2y).
 
 Usage: run_e2e.py --binary PATH --content DIR [--font BMP | --font-generator SCRIPT]
-       [--fixture] [--screenshots DIR] [--runs play,review,closing,missing]
+       [--fixture] [--screenshots DIR] [--runs play,review,closing,missing,nodisplay]
 """
 import argparse
 import os
@@ -239,6 +241,7 @@ class Program:
     def __init__(self, display, binary, folder, extra_env=None):
         env = dict(display.env)
         env.update(extra_env or {})
+        env = {k: v for k, v in env.items() if v is not None}  # None: not set at all
         self.proc = subprocess.Popen([binary], cwd=folder, env=env, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE)
 
@@ -460,7 +463,26 @@ def run_missing(display, binary, folder, layout, fixture, screenshots, log):
         program.kill()
 
 
-RUNS = {"play": run_play, "review": run_review, "closing": run_closing, "missing": run_missing}
+def run_nodisplay(display, binary, folder, layout, fixture, screenshots, log):
+    # A display nobody serves: SDL would fall back to a driver that shows nothing, and the
+    # program would run where nobody can see or end it.
+    number = next(n for n in range(4000, 5000)
+                  if not os.path.exists(f"/tmp/.X11-unix/X{n}")
+                  and not os.path.exists(f"/tmp/.X{n}-lock"))
+    program = Program(display, binary, folder, {"DISPLAY": f":{number}",
+                                                "WAYLAND_DISPLAY": "cq-e2e-none",
+                                                "SDL_VIDEODRIVER": None})
+    try:
+        code, err = program.wait_exit(10)
+        check("Cannot open a display" in err, f"no message on standard error: {err!r}")
+        check(code != 0, "a start without a display reported success")
+        log(f"no display: said so and ended with {code}")
+    finally:
+        program.kill()
+
+
+RUNS = {"play": run_play, "review": run_review, "closing": run_closing, "missing": run_missing,
+        "nodisplay": run_nodisplay}
 
 
 def main():
@@ -472,7 +494,7 @@ def main():
     parser.add_argument("--fixture", action="store_true",
                         help="the test questionnaire: check its known colours too")
     parser.add_argument("--screenshots", help="save intro, question, review, result here")
-    parser.add_argument("--runs", default="play,review,closing,missing")
+    parser.add_argument("--runs", default="play,review,closing,missing,nodisplay")
     args = parser.parse_args()
 
     binary = os.path.abspath(args.binary)

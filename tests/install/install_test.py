@@ -264,10 +264,12 @@ def exit_button(config_path):
 class Display:
     def __init__(self):
         r, w = os.pipe()
-        # A black root (-br), so that only the program's own pixels are not black.
+        # A black root (-br), so that only the program's own pixels are not black. Without
+        # -noreset the server resets each time its last client leaves (our xdotool and
+        # xwininfo calls), and a program connecting just then finds no display.
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-             "-nolisten", "tcp", "-br"],
+             "-nolisten", "tcp", "-br", "-noreset"],
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         number, deadline = b"", time.time() + 20

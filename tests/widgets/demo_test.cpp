@@ -84,7 +84,7 @@ class DemoTest : public ::testing::Test {
         int pipe_fds[2];
         ASSERT_EQ(0, pipe(pipe_fds));
         xvfb = spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
-                      "1024x768x24", "-nolisten", "tcp"},
+                      "1024x768x24", "-nolisten", "tcp", "-noreset"},
                      {}, -1, pipe_fds[1]);
         close(pipe_fds[1]);
         ASSERT_GT(xvfb, 0);
