@@ -63,9 +63,12 @@ bool parseFraction(const char* text, float& out) {
     return true;
 }
 
+int32_t saturate(int64_t value) {
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
 int32_t satAdd(int32_t a, int32_t b) {
-    int64_t sum = int64_t{a} + b;
-    if (sum > INT32_MAX) return INT32_MAX;
-    if (sum < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(sum);
+    return saturate(int64_t{a} + b);
 }

@@ -20,5 +20,7 @@ bool parseWhole(const char* text, int32_t& out);
 // "%f" of C into a 32-bit float; false when no number begins the text.
 bool parseFraction(const char* text, float& out);
 
+// A 64-bit value brought into the int32 range: beyond it, the nearest limit.
+int32_t saturate(int64_t value);
 // a + b, saturated to the int32 range instead of overflowing.
 int32_t satAdd(int32_t a, int32_t b);

@@ -2,6 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
+#include "data/names.h"
+
 wScreen::wScreen(wText* caption_text_, wText* percent_text_, gTexture24* picture_,
                  gTexture24* frame_)
     : caption_text(caption_text_), percent_text(percent_text_), picture(picture_), frame(frame_) {
@@ -35,52 +39,69 @@ void wScreen::ApplyStyle(const TextStyle& style) {
     }
 }
 
+// The configuration may give a screen any int32 for its place and size, so its edges are
+// worked out in 64 bits and brought back to the int32 range.
 void wScreen::LayoutTexts() {
+    const int32_t inner_x = saturate(int64_t{x} + border + 1);
+    const int32_t inner_width = saturate(int64_t{width} - 2 * int64_t{border});
     if (caption_text != nullptr) {
-        caption_text->x = x + border + 1;
-        caption_text->y = y + border + 1;
-        caption_text->width = width - 2 * border;
+        caption_text->x = inner_x;
+        caption_text->y = saturate(int64_t{y} + border + 1);
+        caption_text->width = inner_width;
     }
     if (percent_text != nullptr) {
-        percent_text->x = x + border + 1;
-        percent_text->width = width - 2 * border;
+        percent_text->x = inner_x;
+        percent_text->width = inner_width;
         const float line_height =
             percent_text->font != nullptr ? percent_text->font->line_height : 0.0f;
         // Its single line ends at the inner bottom edge.
-        percent_text->y = static_cast<int32_t>(static_cast<float>(y + height - border - 1) -
-                                               line_height * percent_text->normal_look.yscale);
+        const double top =
+            static_cast<double>(static_cast<float>(int64_t{y} + height - border - 1) -
+                                line_height * percent_text->normal_look.yscale);
+        if (std::isnan(top)) {
+            percent_text->y = y;
+        } else {
+            percent_text->y = top >= INT32_MAX   ? INT32_MAX
+                              : top <= INT32_MIN ? INT32_MIN
+                                                 : static_cast<int32_t>(top);
+        }
     }
 }
 
 void wScreen::Draw() {
     glDisable(GL_BLEND);
-    const int32_t right = x + width - 1, bottom = y + height - 1;
+    const int64_t right = int64_t{x} + width - 1, bottom = int64_t{y} + height - 1;
+    const GLint left_edge = saturate(x), top_edge = saturate(y);
+    const GLint right_edge = saturate(right), bottom_edge = saturate(bottom);
     if (frame != nullptr) frame->Bind();
     glBegin(GL_QUADS);
     glColor4ub(255, 255, 255, 255);
     glTexCoord2f(0.0f, 0.0f);
-    glVertex2i(x, y);
+    glVertex2i(left_edge, top_edge);
     glTexCoord2f(1.0f, 0.0f);
-    glVertex2i(right, y);
+    glVertex2i(right_edge, top_edge);
     glTexCoord2f(1.0f, 1.0f);
-    glVertex2i(right, bottom);
+    glVertex2i(right_edge, bottom_edge);
     glTexCoord2f(0.0f, 1.0f);
-    glVertex2i(x, bottom);
+    glVertex2i(left_edge, bottom_edge);
     glEnd();
 
     if (picture != nullptr) picture->Bind();
     const float s_left = mirrored ? 1.0f : 0.0f;
     const float s_right = mirrored ? 0.0f : 1.0f;
+    const GLint inner_left = saturate(int64_t{x} + border),
+                inner_top = saturate(int64_t{y} + border);
+    const GLint inner_right = saturate(right - border), inner_bottom = saturate(bottom - border);
     glBegin(GL_QUADS);
     glColor4ub(255, 255, 255, 255);
     glTexCoord2f(s_left, 0.0f);
-    glVertex2i(x + border, y + border);
+    glVertex2i(inner_left, inner_top);
     glTexCoord2f(s_right, 0.0f);
-    glVertex2i(right - border, y + border);
+    glVertex2i(inner_right, inner_top);
     glTexCoord2f(s_right, 1.0f);
-    glVertex2i(right - border, bottom - border);
+    glVertex2i(inner_right, inner_bottom);
     glTexCoord2f(s_left, 1.0f);
-    glVertex2i(x + border, bottom - border);
+    glVertex2i(inner_left, inner_bottom);
     glEnd();
     glEnable(GL_BLEND);
 

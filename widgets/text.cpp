@@ -1,16 +1,13 @@
 #include "widgets/text.h"
 
+#include "data/names.h"
+
 namespace {
 
 // The configuration may give a style any int32 for its place and sizes, so edges and heights
 // are summed in wider types instead of overflowing.
 float edge(int32_t a, int32_t b) {
     return static_cast<float>(a) + static_cast<float>(b);
-}
-
-int32_t addClamped(int32_t a, int32_t b) {
-    const int64_t sum = int64_t{a} + b;
-    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
 }
 
 bool inBox(int32_t px, int32_t py, int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -83,7 +80,7 @@ void wText::SetText(const char* new_text) {
     while (*p != 0) {
         if (*p == 13 || *p == 10) {
             ++p;
-            text_height = addClamped(text_height, advance);
+            text_height = satAdd(text_height, advance);
             pen_x = edge(x, text_indent);
             continue;
         }
@@ -91,12 +88,12 @@ void wText::SetText(const char* new_text) {
         const Segment seg = measureSegment(*font, p, width, true, pen_x, x);
         if (pen_x + seg.width > right_edge) {
             pen_x = static_cast<float>(x);
-            text_height = addClamped(text_height, advance);
+            text_height = satAdd(text_height, advance);
         }
         p += seg.length;
         pen_x += seg.width + static_cast<float>(wspace);
     }
-    text_height = addClamped(text_height, advance);
+    text_height = satAdd(text_height, advance);
 }
 
 void wText::Show() {

@@ -289,6 +289,37 @@ TEST_F(ScreenTest, LayoutTextsPlacesCaptionAtTheTopAndPercentAtTheBottom) {
     }
 }
 
+TEST_F(ScreenTest, GeometryAtTheInt32LimitsSaturatesInsteadOfWrapping) {
+    // Any int32 may come from the configuration; edges past the range stop at its limits.
+    const struct {
+        int32_t x, y, width, height;
+        int32_t caption_x, caption_y, text_width, percent_y;
+    } cases[] = {
+        {INT32_MAX - 2, 42, 266, 266, INT32_MAX, 48, 256, 272},
+        {30, INT32_MAX, 266, INT32_MAX, 36, INT32_MAX, 256, INT32_MAX},
+        {30, 42, INT32_MIN, 266, 36, 48, INT32_MIN, 272},
+        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MIN + 6, INT32_MIN + 6, INT32_MAX - 10,
+         INT32_MIN},
+    };
+    font.line_height = 12;
+    percent.normal_look.yscale = 2.5f;
+    for (const auto& k : cases) {
+        screen.x = k.x;
+        screen.y = k.y;
+        screen.width = k.width;
+        screen.height = k.height;
+        screen.LayoutTexts();
+        EXPECT_EQ(k.caption_x, caption.x) << k.x;
+        EXPECT_EQ(k.caption_y, caption.y) << k.y;
+        EXPECT_EQ(k.text_width, caption.width) << k.width;
+        EXPECT_EQ(k.text_width, percent.width) << k.width;
+        EXPECT_EQ(k.percent_y, percent.y) << k.y << " + " << k.height;
+        resetCanvas();
+        screen.Draw();  // far outside the canvas: nothing of it shows
+        EXPECT_TRUE(isClear(pixelAt(320, 176))) << k.x << "," << k.y;
+    }
+}
+
 TEST_F(ScreenTest, ApplyStyleSetsGeometryLooksAndTheCaptionsLooks) {
     TextStyle style;
     style.primary.color = ColorRGBA(1, 2, 3, 4);
