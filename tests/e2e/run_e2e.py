@@ -451,16 +451,24 @@ def run_closing(display, binary, folder, layout, fixture, screenshots, log):
         program.kill()
 
 
-def run_missing(display, binary, folder, layout, fixture, screenshots, log):
-    os.remove(os.path.join(folder, "intf_gfx", "backgr.jpg"))
-    program = Program(display, binary, folder, {"CREAQUIZ_MESSAGEBOX": "stderr"})
+def expect_failed_start(display, binary, folder, env, message):
+    """Starts the program, which must end by itself with a failure status after printing
+    message on standard error. Returns the status."""
+    program = Program(display, binary, folder, env)
     try:
         code, err = program.wait_exit(10)
-        check("Error: Resource loading problem" in err, f"no resource message; stderr: {err}")
+        check(message in err, f"no {message!r} on standard error: {err!r}")
         check(code != 0, "a start that failed reported success")
-        log(f"missing background: message shown, ended with {code}")
+        return code
     finally:
         program.kill()
+
+
+def run_missing(display, binary, folder, layout, fixture, screenshots, log):
+    os.remove(os.path.join(folder, "intf_gfx", "backgr.jpg"))
+    code = expect_failed_start(display, binary, folder, {"CREAQUIZ_MESSAGEBOX": "stderr"},
+                               "Error: Resource loading problem")
+    log(f"missing background: message shown, ended with {code}")
 
 
 def run_nodisplay(display, binary, folder, layout, fixture, screenshots, log):
@@ -469,16 +477,9 @@ def run_nodisplay(display, binary, folder, layout, fixture, screenshots, log):
     number = next(n for n in range(4000, 5000)
                   if not os.path.exists(f"/tmp/.X11-unix/X{n}")
                   and not os.path.exists(f"/tmp/.X{n}-lock"))
-    program = Program(display, binary, folder, {"DISPLAY": f":{number}",
-                                                "WAYLAND_DISPLAY": "cq-e2e-none",
-                                                "SDL_VIDEODRIVER": None})
-    try:
-        code, err = program.wait_exit(10)
-        check("Cannot open a display" in err, f"no message on standard error: {err!r}")
-        check(code != 0, "a start without a display reported success")
-        log(f"no display: said so and ended with {code}")
-    finally:
-        program.kill()
+    env = {"DISPLAY": f":{number}", "WAYLAND_DISPLAY": "cq-e2e-none", "SDL_VIDEODRIVER": None}
+    code = expect_failed_start(display, binary, folder, env, "Cannot open a display")
+    log(f"no display: said so and ended with {code}")
 
 
 RUNS = {"play": run_play, "review": run_review, "closing": run_closing, "missing": run_missing,
