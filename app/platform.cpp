@@ -3,10 +3,11 @@
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "app/x11_errors.h"
 
 namespace platform {
 namespace {
@@ -15,12 +16,9 @@ constexpr Uint32 kTimerInterval = 50;  // ms
 
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
-SDL_TimerID timer = 0;
-Uint32 timerEvent = 0;
-std::atomic<bool> tickPending{false};  // at most one tick waits in the queue
-// Shutting down: the timer thread must not post to a window that is going away.
-std::atomic<bool> timerStopping{false};
-std::atomic<int> timerCallbacksRunning{0};
+// The timer is a deadline in the message loop, on the UI thread: no second thread posts ticks,
+// and there is nothing to stop or wait out at shutdown.
+Uint32 nextTick = 0;
 bool quitRequested = false;
 bool maximized = false;
 BorderStyle border = BorderStyle::Single;
@@ -32,17 +30,18 @@ MouseButtonHandler mouseUpHandler = nullptr;
 MouseMoveHandler mouseMoveHandler = nullptr;
 TimerHandler timerHandler = nullptr;
 
-// Runs on SDL's timer thread: only posts an event, the handler runs on the UI thread.
-Uint32 onTimer(Uint32 interval, void*) {
-    ++timerCallbacksRunning;
-    if (!timerStopping && !tickPending.exchange(true)) {
-        SDL_Event e;
-        SDL_zero(e);
-        e.type = timerEvent;
-        if (SDL_PushEvent(&e) != 1) tickPending = false;
-    }
-    --timerCallbacksRunning;
-    return timerStopping ? 0 : interval;
+// Milliseconds until the next tick is due; 0 when it is due now.
+int untilNextTick() {
+    const Sint32 left = static_cast<Sint32>(nextTick - SDL_GetTicks());
+    return left > 0 ? left : 0;
+}
+
+// Calls the timer handler when its time has come. Like a window-system timer it never
+// catches up: after a long handler or a busy spell the next tick is a whole interval away.
+void tickIfDue() {
+    if (untilNextTick() > 0) return;
+    nextTick = SDL_GetTicks() + kTimerInterval;
+    if (timerHandler != nullptr) timerHandler();
 }
 
 // The usable area of the screen the window is on (the whole screen where there is no panel).
@@ -93,11 +92,6 @@ void borders(int& top, int& left, int& bottom, int& right) {
 }
 
 void handle(const SDL_Event& e) {
-    if (e.type == timerEvent) {
-        tickPending = false;
-        if (timerHandler != nullptr) timerHandler();
-        return;
-    }
     switch (e.type) {
         case SDL_QUIT:
             quitRequested = true;
@@ -140,7 +134,8 @@ bool hasVisibleDriver() {
 }  // namespace
 
 bool createMainWindow(const char* caption) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    tolerateMessagesToGoneWindows();  // before SDL: it chains to the handler it finds
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "Cannot start SDL: %s\n", SDL_GetError());
         return false;
     }
@@ -177,12 +172,10 @@ bool createMainWindow(const char* caption) {
     }
     SDL_GL_MakeCurrent(window, context);
     SDL_GL_SetSwapInterval(0);  // unsupported under some servers; swaps then never block
-    timerEvent = SDL_RegisterEvents(1);
     quitRequested = false;
     border = BorderStyle::Single;
     maximized = false;
-    timerStopping = false;
-    timer = SDL_AddTimer(kTimerInterval, onTimer, nullptr);
+    nextTick = SDL_GetTicks() + kTimerInterval;
     return true;
 }
 
@@ -199,13 +192,6 @@ void showMaximized() {
 }
 
 void destroyMainWindow() {
-    // Pushing an event wakes the message loop by sending an X message to the window; a tick
-    // posted while the window is being destroyed is a fatal X error. Stop the timer and wait
-    // out a callback that may be running on the timer thread before destroying anything.
-    timerStopping = true;
-    if (timer != 0) SDL_RemoveTimer(timer);
-    timer = 0;
-    while (timerCallbacksRunning > 0) SDL_Delay(1);
     if (context != nullptr) SDL_GL_DeleteContext(context);
     context = nullptr;
     if (window != nullptr) SDL_DestroyWindow(window);
@@ -330,8 +316,10 @@ void setTimerHandler(TimerHandler handler) {
 int runMessageLoop() {
     SDL_Event e;
     while (!quitRequested) {
-        if (SDL_WaitEvent(&e) == 0) break;
-        handle(e);
+        // Zero means the wait timed out (or failed); either way the tick may be due.
+        if (SDL_WaitEventTimeout(&e, untilNextTick()) != 0) handle(e);
+        // Checked after every event too, so a stream of mouse motion cannot starve the timer.
+        if (!quitRequested) tickIfDue();
     }
     return 0;
 }

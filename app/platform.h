@@ -31,7 +31,7 @@ using TimerHandler = void (*)();
 bool createMainWindow(const char* caption);
 // Shows the window maximised: the usable area of the screen, also without a window manager.
 void showMaximized();
-// Stops the timer, destroys the context and the window, shuts SDL down. Release the widget
+// Destroys the context and the window, shuts SDL down. Release the widget
 // tree before this: textures need the context.
 void destroyMainWindow();
 
@@ -71,6 +71,7 @@ void setMouseMoveHandler(MouseMoveHandler handler);
 void setTimerHandler(TimerHandler handler);
 
 // Delivers exposure (as paints), mouse, timer and close events until close(). Returns 0.
+// The timer ticks on this thread too, between events.
 // The context is current whenever a handler runs.
 int runMessageLoop();
 

@@ -1,8 +1,8 @@
 // The floor: the least an SDL2 program does to show the same kind of window as creaquiz. It
-// starts SDL's video and timer, asks for the same double-buffered OpenGL 2.1 context, creates
+// starts SDL's video, asks for the same double-buffered OpenGL 2.1 context, creates
 // the window hidden, shows it borderless over the usable area of the screen, presents one
-// cleared frame on exposure, and then waits for events with the same 50 ms timer (a tick is
-// posted as a user event, at most one waiting) until it is asked to quit (SIGTERM or SIGINT
+// cleared frame on exposure, and then waits for events with the same 50 ms timer (a deadline
+// on the UI thread, checked after every wait) until it is asked to quit (SIGTERM or SIGINT
 // arrive as SDL_QUIT).
 //
 //   bare-sdl            the floor: one cleared frame
@@ -13,7 +13,6 @@
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -22,19 +21,7 @@ namespace {
 
 constexpr Uint32 kTimerInterval = 50;  // ms
 
-Uint32 tickEvent = 0;
-std::atomic<bool> tickPending{false};
 unsigned long ticks = 0;
-
-Uint32 onTimer(Uint32 interval, void*) {
-    if (!tickPending.exchange(true)) {
-        SDL_Event e;
-        SDL_zero(e);
-        e.type = tickEvent;
-        if (SDL_PushEvent(&e) != 1) tickPending = false;
-    }
-    return interval;
-}
 
 SDL_Rect usableBounds(SDL_Window* window) {
     SDL_Rect r{0, 0, 640, 480};
@@ -106,7 +93,7 @@ void present(SDL_Window* window) {
 
 int main(int argc, char** argv) {
     textured = argc > 1 && std::strcmp(argv[1], "textured") == 0;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "Cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
@@ -130,8 +117,7 @@ int main(int argc, char** argv) {
     SDL_GL_MakeCurrent(window, context);
     SDL_GL_SetSwapInterval(0);
     if (textured) uploadTexture();
-    tickEvent = SDL_RegisterEvents(1);
-    const SDL_TimerID timer = SDL_AddTimer(kTimerInterval, onTimer, nullptr);
+    Uint32 nextTick = SDL_GetTicks() + kTimerInterval;
 
     const SDL_Rect r = usableBounds(window);
     SDL_SetWindowBordered(window, SDL_FALSE);
@@ -141,17 +127,20 @@ int main(int argc, char** argv) {
 
     bool quit = false;
     SDL_Event e;
-    while (!quit && SDL_WaitEvent(&e) != 0) {
-        if (e.type == tickEvent) {
-            tickPending = false;
+    while (!quit) {
+        const Sint32 left = static_cast<Sint32>(nextTick - SDL_GetTicks());
+        if (SDL_WaitEventTimeout(&e, left > 0 ? left : 0) != 0) {
+            if (e.type == SDL_QUIT) {
+                quit = true;
+            } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                present(window);
+            }
+        }
+        if (static_cast<Sint32>(nextTick - SDL_GetTicks()) <= 0) {
+            nextTick = SDL_GetTicks() + kTimerInterval;
             ++ticks;
-        } else if (e.type == SDL_QUIT) {
-            quit = true;
-        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            present(window);
         }
     }
-    SDL_RemoveTimer(timer);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,11 +1,8 @@
 // The demo under a real X server: its window must cover the screen without a window manager,
 // show the caption bar, the text and the picture screen, react to the pointer through the
 // timer's repaints, and end on Alt+F4.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/widgets/xserver.h"
 
 namespace fs = std::filesystem;
 
@@ -30,68 +27,12 @@ struct Rgb {
     int r, g, b;
 };
 
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
-            int stdout_fd = -1, int keep_fd = -1) {
-    std::vector<std::string> env_strings;
-    for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
-    for (const auto& e : extra_env) env_strings.push_back(e);
-    std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (auto& e : env_strings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdout_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stdout_fd, 1);
-    (void)keep_fd;  // inherited as it is: not close-on-exec
-    pid_t pid = -1;
-    if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-// Waits up to `ms` for the child; its exit status, or -1 if it is still running.
-int waitFor(pid_t pid, int ms) {
-    for (int waited = 0; waited <= ms; waited += 20) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-}
-
-// Reads one line from fd within `ms`.
-std::string readLine(int fd, int ms) {
-    std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 50) <= 0) continue;
-        char c;
-        if (read(fd, &c, 1) != 1) break;
-        if (c == '\n') return line;
-        line.push_back(c);
-    }
-    return line;
-}
-
 class DemoTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-        int pipe_fds[2];
-        ASSERT_EQ(0, pipe(pipe_fds));
-        xvfb = spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
-                      "1024x768x24", "-nolisten", "tcp", "-noreset"},
-                     {}, -1, pipe_fds[1]);
-        close(pipe_fds[1]);
-        ASSERT_GT(xvfb, 0);
-        const std::string number = readLine(pipe_fds[0], 20000);
-        close(pipe_fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb gave no display number";
-        display = "DISPLAY=:" + number;
+        ASSERT_TRUE(xvfb.start(kScreenW, kScreenH)) << "Xvfb gave no display number";
+        display = xvfb.displayVariable();
         dir = fs::temp_directory_path() / ("cq-demo-test-" + std::to_string(getpid()));
         fs::create_directories(dir);
     }
@@ -100,13 +41,7 @@ class DemoTest : public ::testing::Test {
             kill(demo, SIGKILL);
             waitpid(demo, nullptr, 0);
         }
-        if (xvfb > 0) {
-            kill(xvfb, SIGTERM);
-            if (waitFor(xvfb, 3000) == -1) {
-                kill(xvfb, SIGKILL);
-                waitpid(xvfb, nullptr, 0);
-            }
-        }
+        xvfb.stop();
         std::error_code ec;
         if (!dir.empty()) fs::remove_all(dir, ec);
     }
@@ -155,7 +90,8 @@ class DemoTest : public ::testing::Test {
                ")";
     }
 
-    pid_t xvfb = -1, demo = -1;
+    Xvfb xvfb;
+    pid_t demo = -1;
     std::string display;
     fs::path dir;
 };

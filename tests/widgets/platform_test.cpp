@@ -112,8 +112,9 @@ void closeOnThirdTick() {
     if (++ticks == 3) platform::close();
 }
 
-TEST_F(PlatformTest, TimerTicksEvery50MsUntilClose) {
-    platform::setTimerHandler(closeOnThirdTick);
+// Runs the loop until closeOnThirdTick ends it: two intervals of 50 ms at least, and well
+// within two seconds.
+void expectThreeTicksAtTheTimersPace() {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(0, platform::runMessageLoop());
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -122,6 +123,28 @@ TEST_F(PlatformTest, TimerTicksEvery50MsUntilClose) {
     EXPECT_EQ(3, ticks);
     EXPECT_GE(ms, 95);
     EXPECT_LT(ms, 2000);
+}
+
+TEST_F(PlatformTest, TimerTicksEvery50MsUntilClose) {
+    platform::setTimerHandler(closeOnThirdTick);
+    expectThreeTicksAtTheTimersPace();
+}
+
+// The pointer keeps moving: there is always another event waiting, and the ticks still come.
+void moveAgain(platform::ShiftState, int x, int y) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x + 1;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(PlatformTest, TimerKeepsTickingThroughAStreamOfEvents) {
+    platform::setTimerHandler(closeOnThirdTick);
+    platform::setMouseMoveHandler(moveAgain);
+    moveAgain({}, 0, 0);
+    expectThreeTicksAtTheTimersPace();
 }
 
 TEST_F(PlatformTest, MouseEventsCarryButtonModifiersAndClientPixels) {
