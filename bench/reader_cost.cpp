@@ -5,7 +5,7 @@
 //   reader-cost run DIR READER          reads DIR's first set up to READER, then READER itself
 //
 // READER is readConfig, readStatistics, readCreatureBase or readQuestions. As in the program,
-// a second thread is running while the files are read (there it is SDL's timer thread), so
+// other threads are running while the files are read (there, the OpenGL rasteriser's), so
 // the C library takes its stream locks just as it does there.
 #include <condition_variable>
 #include <cstdio>
