@@ -2,10 +2,16 @@
 
 #include <GL/gl.h>
 
+#include "data/names.h"
+
 namespace {
 
 // An opaque white quad over the texture, far corner one unit short of width and height.
 void drawOpaqueQuad(gTexture24* texture, int32_t width, int32_t height) {
+    // Sizes come from the configuration: one short of INT32_MIN stays there instead of
+    // wrapping round to a quad over everything.
+    const int32_t right = saturate(int64_t{width} - 1);
+    const int32_t bottom = saturate(int64_t{height} - 1);
     if (texture != nullptr) texture->Bind();
     glDisable(GL_BLEND);
     glBegin(GL_QUADS);
@@ -13,11 +19,11 @@ void drawOpaqueQuad(gTexture24* texture, int32_t width, int32_t height) {
     glTexCoord2f(0.0f, 0.0f);
     glVertex2i(0, 0);
     glTexCoord2f(1.0f, 0.0f);
-    glVertex2i(width - 1, 0);
+    glVertex2i(right, 0);
     glTexCoord2f(1.0f, 1.0f);
-    glVertex2i(width - 1, height - 1);
+    glVertex2i(right, bottom);
     glTexCoord2f(0.0f, 1.0f);
-    glVertex2i(0, height - 1);
+    glVertex2i(0, bottom);
     glEnd();
     glEnable(GL_BLEND);
 }

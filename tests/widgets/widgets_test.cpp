@@ -94,6 +94,16 @@ TEST_F(WidgetDrawTest, BasementDrawsFirstAndItsChildrenAfterIt) {
     EXPECT_TRUE(near(pixelAt(300, 200), {60, 60, 60}, 6)) << toString(pixelAt(300, 200));
 }
 
+TEST_F(WidgetDrawTest, BasementSizedAtTheInt32LowerLimitStaysOffTheCanvas) {
+    gTexture24 red(&graphic);
+    ASSERT_TRUE(loadJpeg(red, "red.jpg", 8, 8, solid(8, 8, {230, 0, 0})));
+    wBasement basement(INT32_MIN, INT32_MIN, &red);
+    WidgetEvent draw;
+    draw.kind = EVENT_DRAW;
+    basement.HandleEvent(draw);
+    EXPECT_TRUE(isClear(pixelAt(320, 176))) << toString(pixelAt(320, 176));
+}
+
 class CaptionTest : public WidgetDrawTest {
   protected:
     void SetUp() override {
