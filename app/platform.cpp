@@ -325,13 +325,10 @@ int runMessageLoop() {
 }
 
 void showMessageBox(const char* text, const char* title) {
-    const char* mode = std::getenv("CREAQUIZ_MESSAGEBOX");
-    if (mode != nullptr && std::strcmp(mode, "stderr") == 0) {
-        std::fprintf(stderr, "%s: %s\n", title, text);
-        return;
-    }
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr) != 0)
-        std::fprintf(stderr, "%s: %s\n", title, text);
+    // Also on standard error: the session's log keeps what the box said once it is gone, and
+    // where no box can be shown it is the only place the message reaches.
+    std::fprintf(stderr, "%s: %s\n", title, text);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
 }
 
 }  // namespace platform

@@ -2,9 +2,6 @@
 // double-buffered OpenGL 2.1 compatibility context, a 50 ms timer, mouse input in client
 // pixels, a modal message box and the message loop. Everything runs on the thread that
 // calls createMainWindow; handlers are called from runMessageLoop (and from repaint).
-//
-// Test hook: with the environment variable CREAQUIZ_MESSAGEBOX=stderr, showMessageBox prints
-// "title: text" and a line break to standard error instead of showing a box (tests only).
 #pragma once
 
 namespace platform {
@@ -75,8 +72,8 @@ void setTimerHandler(TimerHandler handler);
 // The context is current whenever a handler runs.
 int runMessageLoop();
 
-// Modal box with one OK button and no owner window; UTF-8 texts. Falls back to standard
-// error ("title: text") where no box can be shown.
+// Prints "title: text" on standard error, then shows a modal box with one OK button and no
+// owner window where one can be shown; UTF-8 texts.
 void showMessageBox(const char* text, const char* title);
 
 }  // namespace platform

@@ -5,7 +5,8 @@ Runs, each on a fresh copy of the questionnaire folder:
   play     intro -> start -> every question -> result -> credits open/close -> restart -> exit
   review   with analyse_answers on: pages through a review longer than one page to the result
   closing  Alt+F4 ends the program like the exit button
-  missing  without intf_gfx\\backgr.jpg: "Resource loading problem", and the program ends
+  missing  without intf_gfx\\backgr.jpg: a box says "Resource loading problem" (and so does
+           standard error); once it is answered the program ends with a failure status
   nodisplay  DISPLAY names no server: a message on standard error and a failed exit, never
              a program running unseen
 
@@ -451,11 +452,14 @@ def run_closing(display, binary, folder, layout, fixture, screenshots, log):
         program.kill()
 
 
-def expect_failed_start(display, binary, folder, env, message):
-    """Starts the program, which must end by itself with a failure status after printing
-    message on standard error. Returns the status."""
+def expect_failed_start(display, binary, folder, env, message, answer=None):
+    """Starts the program, which must end with a failure status after printing message on
+    standard error; answer(program), when given, does what the user must do first. Returns the
+    status."""
     program = Program(display, binary, folder, env)
     try:
+        if answer is not None:
+            answer(program)
         code, err = program.wait_exit(10)
         check(message in err, f"no {message!r} on standard error: {err!r}")
         check(code != 0, "a start that failed reported success")
@@ -464,11 +468,26 @@ def expect_failed_start(display, binary, folder, env, message):
         program.kill()
 
 
+def dismiss_error_box(display, program):
+    """Waits for the box titled "Error", checks the program waits for it, and presses Enter in
+    it."""
+    deadline = time.time() + 10
+    while display.window_geometry("Error").get("Map State") != "IsViewable":
+        check(program.proc.poll() is None, "the program ended without showing its message box")
+        check(time.time() < deadline, "no message box within 10 s")
+        time.sleep(0.1)
+    time.sleep(0.5)
+    check(program.proc.poll() is None, "the program did not wait for the message box")
+    out = display.run("xwininfo", "-name", "Error").stdout.decode(errors="replace")
+    box = next(line.split()[3] for line in out.splitlines() if "Window id:" in line)
+    display.run("xdotool", "windowfocus", box, "key", "Return")
+
+
 def run_missing(display, binary, folder, layout, fixture, screenshots, log):
     os.remove(os.path.join(folder, "intf_gfx", "backgr.jpg"))
-    code = expect_failed_start(display, binary, folder, {"CREAQUIZ_MESSAGEBOX": "stderr"},
-                               "Error: Resource loading problem")
-    log(f"missing background: message shown, ended with {code}")
+    code = expect_failed_start(display, binary, folder, {}, "Error: Resource loading problem",
+                               lambda program: dismiss_error_box(display, program))
+    log(f"missing background: box shown and answered, ended with {code}")
 
 
 def run_nodisplay(display, binary, folder, layout, fixture, screenshots, log):

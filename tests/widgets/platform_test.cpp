@@ -42,7 +42,6 @@ class PlatformTest : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        unsetenv("CREAQUIZ_MESSAGEBOX");
         seen.clear();
         paints = ticks = 0;
         contextCurrentInPaint = false;
@@ -247,19 +246,13 @@ TEST_F(PlatformTest, F4WithoutAltDoesNotClose) {
     EXPECT_EQ(1u, seen.size());
 }
 
-// The offscreen driver can show no box: both the test hook and the fallback print
-// "title: text" on standard error.
-class MessageBoxTest : public PlatformTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(MessageBoxTest, PrintsTitleAndTextWhereNoBoxCanBeShown) {
-    if (GetParam()) setenv("CREAQUIZ_MESSAGEBOX", "stderr", 1);
+// The offscreen driver can show no box: the message still reaches standard error. (The box
+// itself is seen in the end-to-end run "missing".)
+TEST_F(PlatformTest, MessageGoesToStandardErrorWhereNoBoxCanBeShown) {
     ::testing::internal::CaptureStderr();
     platform::showMessageBox("Resource loading problem", "Error");
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ("Error: Resource loading problem\n", err);
 }
-
-INSTANTIATE_TEST_SUITE_P(Modes, MessageBoxTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Hook" : "Fallback"; });
 
 }  // namespace
