@@ -399,6 +399,45 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"positionsWhereNoRows", {"--root", "texts", "score", "0"}, "0 rows"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// The shipped questionnaires as the tool dumps them under each ready configuration: every
+// creature has a name, both descriptions and a picture; every question, answer and comment has
+// its text. Blanks alone count as empty.
+class ToolDumpShipped : public ::testing::TestWithParam<const char*> {};
+
+bool blank(const json& text) {
+    return !text.is_string() ||
+           text.get<std::string>().find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+TEST_P(ToolDumpShipped, NoEmptyNameDescriptionCommentOrPicture) {
+    const std::string variant = GetParam();
+    const fs::path root =
+        fs::temp_directory_path() / ("cq-tool-shipped-" + variant + "-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "config");
+    fs::copy_file(fs::path(CQ_CONTENT_DIR) / "config" / "variants" / (variant + ".txt"),
+                  root / "config" / "config.txt");
+    fs::create_directory_symlink(fs::path(CQ_CONTENT_DIR) / "database", root / "database");
+    const json d = runJson({"--root", root.string(), "dump"});
+    fs::remove_all(root);
+
+    EXPECT_EQ(variant, d["settings"]["calculator"]);
+    ASSERT_FALSE(d["creatures"].empty());
+    for (const json& c : d["creatures"])
+        for (const char* field : {"name", "shortdesc", "longdesc", "image"})
+            EXPECT_FALSE(blank(c[field])) << c["id"] << " has no " << field;
+    ASSERT_FALSE(d["questions"].empty());
+    for (size_t i = 0; i < d["questions"].size(); ++i)
+        EXPECT_FALSE(blank(d["questions"][i])) << "question " << i;
+    ASSERT_FALSE(d["answers"].empty());
+    for (size_t i = 0; i < d["answers"].size(); ++i)
+        for (const char* field : {"text", "comment"})
+            EXPECT_FALSE(blank(d["answers"][i][field])) << "answer " << i << " has no " << field;
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, ToolDumpShipped,
+                         ::testing::Values("varden", "alt_varden", "tessor", "kolm"));
+
 TEST(ToolHelp, ListsTheCommands) {
     const ToolRun run = runTool({"--help"});
     EXPECT_EQ(0, run.exitCode);
