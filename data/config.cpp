@@ -331,12 +331,14 @@ void readConfig(const char* path) {
     std::fclose(file);
 }
 
-const CalculatorWord calculatorWords[4] = {
+namespace {
+const CalculatorWord calculatorWords[] = {
     {"varden", Calculator::varden, 0},
     {"alt_varden", Calculator::alt_varden, 0},
     {"tessor", Calculator::tessor, 1},
     {"kolm", Calculator::kolm, 2},
 };
+}  // namespace
 
 const CalculatorWord* findCalculatorWord(const char* word) {
     for (const CalculatorWord& c : calculatorWords)

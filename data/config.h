@@ -71,7 +71,6 @@ struct CalculatorWord {
     Calculator calculator;
     int32_t database_set;
 };
-extern const CalculatorWord calculatorWords[4];
 // The entry whose word matches (case of a-z ignored), or null.
 const CalculatorWord* findCalculatorWord(const char* word);
 // The entry of a variant.

@@ -55,16 +55,9 @@ void wScreen::LayoutTexts() {
         const float line_height =
             percent_text->font != nullptr ? percent_text->font->line_height : 0.0f;
         // Its single line ends at the inner bottom edge.
-        const double top =
-            static_cast<double>(static_cast<float>(int64_t{y} + height - border - 1) -
-                                line_height * percent_text->normal_look.yscale);
-        if (std::isnan(top)) {
-            percent_text->y = y;
-        } else {
-            percent_text->y = top >= INT32_MAX   ? INT32_MAX
-                              : top <= INT32_MIN ? INT32_MIN
-                                                 : static_cast<int32_t>(top);
-        }
+        const float top = static_cast<float>(int64_t{y} + height - border - 1) -
+                          line_height * percent_text->normal_look.yscale;
+        percent_text->y = std::isnan(top) ? y : truncateToInt32(top);
     }
 }
 

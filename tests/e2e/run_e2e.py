@@ -199,6 +199,8 @@ class Display:
         geo = {}
         for line in out.splitlines():
             line = line.strip()
+            if line.startswith("xwininfo: Window id:"):
+                geo["Window id"] = line.split()[3]
             for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height",
                         "Map State"):
                 if line.startswith(key + ":"):
@@ -478,8 +480,7 @@ def dismiss_error_box(display, program):
         time.sleep(0.1)
     time.sleep(0.5)
     check(program.proc.poll() is None, "the program did not wait for the message box")
-    out = display.run("xwininfo", "-name", "Error").stdout.decode(errors="replace")
-    box = next(line.split()[3] for line in out.splitlines() if "Window id:" in line)
+    box = display.window_geometry("Error")["Window id"]
     display.run("xdotool", "windowfocus", box, "key", "Return")
 
 
