@@ -2,13 +2,25 @@
 # Converts the questionnaire sources (UTF-8, under content-src/database/<set>/) into the
 # Windows-1251 files the program reads (content/database/<set>/). Run from anywhere; the
 # converted files are committed, so this is needed only after editing a source.
+#
+#   build-content.sh [--out DIR] [SET...]
+#
+# --out DIR writes into DIR (DIR/database/<set>/, DIR/config/) instead of content/, for
+# comparing what the sources give with what ships.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+out="$root/content"
+if [ "${1:-}" = "--out" ]; then
+  [ $# -ge 2 ] || { echo "build-content.sh: --out needs a folder" >&2; exit 2; }
+  mkdir -p "$2"
+  out="$(cd "$2" && pwd)"
+  shift 2
+fi
 
 convert_set() {
   local set="$1"
   local src="$root/content-src/database/$set"
-  local dst="$root/content/database/$set"
+  local dst="$out/database/$set"
   mkdir -p "$dst"
   for f in creastat.txt creabase.txt creaques.txt; do
     iconv -f UTF-8 -t WINDOWS-1251 "$src/$f" >"$dst/$f.tmp"
@@ -21,7 +33,7 @@ convert_set() {
 # variant under config/variants/, identical but for its use_calculator line.
 convert_config() {
   local src="$root/content-src/config/config.txt"
-  local dst="$root/content/config"
+  local dst="$out/config"
   mkdir -p "$dst/variants"
   iconv -f UTF-8 -t WINDOWS-1251 "$src" >"$dst/config.txt.tmp"
   mv "$dst/config.txt.tmp" "$dst/config.txt"
