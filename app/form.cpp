@@ -1,13 +1,12 @@
 #include "app/form.h"
 
-#include <GL/gl.h>
-
 #include <cstdio>
 
 #include "app/scene.h"
 #include "data/config.h"
 #include "quiz/flow.h"
 #include "quiz/startup.h"
+#include "widgets/gl.h"
 #include "widgets/tree.h"
 
 TForm1* Form1 = nullptr;
@@ -24,6 +23,7 @@ TForm1::TForm1() {
     // Configuration, statistics, creatures, questions, answer state, question table: all data
     // is in place before the window is first shown.
     loadQuizData();
+    platform::setContentAspect(settings.window_width, settings.window_height);
 }
 
 TForm1::~TForm1() {
@@ -104,6 +104,7 @@ void TForm1::FormPaint() {
         platform::swapBuffers();
         sceneReady = 1;
         performTransition();
+        requestSharedResult(platform::sharedResult());
     }
     drawFrame();
 }

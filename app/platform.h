@@ -1,7 +1,10 @@
-// The window and its OpenGL panel on SDL2: one window whose whole client area is a
-// double-buffered OpenGL 2.1 compatibility context, a 50 ms timer, mouse input in client
-// pixels, a modal message box and the message loop. Everything runs on the thread that
-// calls createMainWindow; handlers are called from runMessageLoop (and from repaint).
+// The window layer: one window whose whole client area is a double-buffered OpenGL context
+// with the fixed pipeline, a 50 ms timer, mouse input in client pixels, a modal message box
+// and the message loop. Everything runs on the thread that calls createMainWindow; handlers
+// are called from runMessageLoop (and from repaint).
+//
+// Two backends implement it, both on SDL2 (app/backends/): the desktop one, a window on an X
+// server, and the browser one, a canvas on a web page.
 #pragma once
 
 namespace platform {
@@ -73,7 +76,16 @@ void setTimerHandler(TimerHandler handler);
 int runMessageLoop();
 
 // Prints "title: text" on standard error, then shows a modal box with one OK button and no
-// owner window where one can be shown; UTF-8 texts.
+// owner window where one can be shown, and returns once it is closed; UTF-8 texts.
 void showMessageBox(const char* text, const char* title);
+
+// The proportions of what the program draws. The desktop stretches it over the screen; the
+// page keeps them, showing the largest such rectangle that fits the browser window.
+void setContentAspect(int width, int height);
+
+// A result that travels in the page's address (after '#'): what the address brought at
+// start-up, and what to put there once a result is shown. Empty, and nothing, on the desktop.
+const char* sharedResult();
+void publishResult(const char* text);
 
 }  // namespace platform

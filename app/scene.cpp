@@ -1,7 +1,5 @@
 #include "app/scene.h"
 
-#include <GL/gl.h>
-
 #include <new>
 
 #include "app/platform.h"
@@ -9,6 +7,7 @@
 #include "data/cp1251.h"
 #include "data/names.h"
 #include "quiz/flow.h"
+#include "widgets/gl.h"
 
 uint8_t sceneReady = 0;
 float scaleX = 1.0f;

@@ -11,6 +11,7 @@
 #include "quiz/result.h"
 #include "quiz/review.h"
 #include "quiz/scoring.h"
+#include "quiz/share.h"
 #include "widgets/tree.h"
 
 QuizStateData QuizState;
@@ -179,6 +180,8 @@ void performTransition() {
             break;
         case STATE_RESULT:
             composeResult();
+            // The answers go into the page's address, so the result can be passed on.
+            platform::publishResult(sharedPositions().c_str());
             break;
         default:
             break;
@@ -201,12 +204,20 @@ void TimerTimer() {
     QuizState.timerBusy = false;
 }
 
+void requestSharedResult(const char* positions) {
+    if (positions == nullptr || positions[0] == '\0') return;
+    if (!recordSharedPositions(positions)) return;
+    QuizState.requested = STATE_RESULT;
+}
+
 void onExit(int32_t) {
     platform::close();
 }
 
 void onStart(int32_t) {
     resetAnswerState();
+    // A new run: the address stops pointing at the last result.
+    platform::publishResult("");
     QuizState.requested = 0;
 }
 

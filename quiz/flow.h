@@ -25,6 +25,10 @@ extern char questionNumberText[128];
 void TimerTimer();
 void performTransition();
 
+// Answers that came with a shared result (see quiz/share.h): when they fit the questionnaire,
+// records them and requests the result, which the next tick shows. Anything else is ignored.
+void requestSharedResult(const char* positions);
+
 void onExit(int32_t arg);
 void onStart(int32_t arg);
 void onAnswer(int32_t answerIndex);

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing creaquiz needs on Debian 12 (as root).
 # Skips apt entirely when everything is already there, so repeated runs are quick.
+#   install-deps.sh          the desktop program, its tools and tests
+#   install-deps.sh web      building the page (emscripten; SDL2 and libjpeg come as sources)
+#   install-deps.sh all      both, and the browser the page's tests run in
 set -euo pipefail
-pkgs=(
+what=${1:-desktop}
+desktop=(
   build-essential cmake pkg-config git python3
   libsdl2-dev libx11-dev libglu1-mesa-dev libjpeg-dev libfreetype-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev googletest
@@ -10,6 +14,16 @@ pkgs=(
   clang libclang-rt-14-dev
   librsvg2-bin fonts-paratype desktop-file-utils dpkg-dev file valgrind
 )
+web=(emscripten python3 dpkg-dev gzip)
+# Node.js (with npm) drives the browser; the machines here come with it, Debian has it too.
+browser=(chromium)
+command -v npm >/dev/null || browser+=(nodejs npm)
+case "$what" in
+  desktop) pkgs=("${desktop[@]}") ;;
+  web) pkgs=("${web[@]}") ;;
+  all) pkgs=("${desktop[@]}" "${web[@]}" "${browser[@]}") ;;
+  *) echo "usage: install-deps.sh [desktop|web|all]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,8 +1,7 @@
 #include "widgets/basement.h"
 
-#include <GL/gl.h>
-
 #include "data/names.h"
+#include "widgets/gl.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "widgets/font.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include "widgets/gl.h"
 
 const ColorRGBA kInlineColors[8] = {
     {0, 0, 0, 0},     {0, 0, 255, 255},   {255, 0, 0, 255},   {255, 0, 255, 255},

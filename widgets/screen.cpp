@@ -1,10 +1,9 @@
 #include "widgets/screen.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "data/names.h"
+#include "widgets/gl.h"
 
 wScreen::wScreen(wText* caption_text_, wText* percent_text_, gTexture24* picture_,
                  gTexture24* frame_)

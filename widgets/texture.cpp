@@ -1,7 +1,5 @@
 #include "widgets/texture.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <SDL2/SDL.h>
 
 #include <csetjmp>
@@ -18,6 +16,7 @@
 #include "data/cp1251.h"
 #include "data/paths.h"
 #include "widgets/errors.h"
+#include "widgets/gl.h"
 
 // libjpeg's default error handler ends the process; ours jumps back into the loader.
 struct JpegDecoder {
@@ -97,8 +96,7 @@ GLint createAndUpload(uint32_t& gl_name, GLint components, GLenum format, int32_
     GLint previous_alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &previous_alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLint result = gluBuild2DMipmaps(GL_TEXTURE_2D, components, width, height, format,
-                                     GL_UNSIGNED_BYTE, pixels);
+    GLint result = buildMipmaps(components, width, height, format, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, previous_alignment);
     return result;
 }

@@ -1,48 +1,22 @@
-#include "app/platform.h"
-
-#include <GL/gl.h>
-#include <SDL2/SDL.h>
-
+// The desktop backend of the window layer: one SDL2 window on an X server whose whole client
+// area is a double-buffered OpenGL 2.1 compatibility context, the message loop blocking on
+// SDL's queue, and SDL's own message box.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "app/x11_errors.h"
+#include "app/backends/sdl_common.h"
+#include "app/backends/x11_errors.h"
+#include "app/platform.h"
 
 namespace platform {
 namespace {
 
-constexpr Uint32 kTimerInterval = 50;  // ms
+using sdl::window;
+using sdl::context;
 
-SDL_Window* window = nullptr;
-SDL_GLContext context = nullptr;
-// The timer is a deadline in the message loop, on the UI thread: no second thread posts ticks,
-// and there is nothing to stop or wait out at shutdown.
-Uint32 nextTick = 0;
-bool quitRequested = false;
 bool maximized = false;
 BorderStyle border = BorderStyle::Single;
-int panelBounds[4] = {16, 16, 100, 100};  // left, top, width, height as last set
-
-PaintHandler paintHandler = nullptr;
-MouseButtonHandler mouseDownHandler = nullptr;
-MouseButtonHandler mouseUpHandler = nullptr;
-MouseMoveHandler mouseMoveHandler = nullptr;
-TimerHandler timerHandler = nullptr;
-
-// Milliseconds until the next tick is due; 0 when it is due now.
-int untilNextTick() {
-    const Sint32 left = static_cast<Sint32>(nextTick - SDL_GetTicks());
-    return left > 0 ? left : 0;
-}
-
-// Calls the timer handler when its time has come. Like a window-system timer it never
-// catches up: after a long handler or a busy spell the next tick is a whole interval away.
-void tickIfDue() {
-    if (untilNextTick() > 0) return;
-    nextTick = SDL_GetTicks() + kTimerInterval;
-    if (timerHandler != nullptr) timerHandler();
-}
 
 // The usable area of the screen the window is on (the whole screen where there is no panel).
 SDL_Rect usableBounds() {
@@ -53,74 +27,12 @@ SDL_Rect usableBounds() {
     return r;
 }
 
-ShiftState currentShift() {
-    const SDL_Keymod mod = SDL_GetModState();
-    ShiftState s;
-    s.shift = (mod & KMOD_SHIFT) != 0;
-    s.alt = (mod & KMOD_ALT) != 0;
-    s.ctrl = (mod & KMOD_CTRL) != 0;
-    return s;
-}
-
-bool toButton(Uint8 sdl_button, MouseButton& button) {
-    switch (sdl_button) {
-        case SDL_BUTTON_LEFT:
-            button = MouseButton::Left;
-            return true;
-        case SDL_BUTTON_RIGHT:
-            button = MouseButton::Right;
-            return true;
-        case SDL_BUTTON_MIDDLE:
-            button = MouseButton::Middle;
-            return true;
-        default:
-            return false;
-    }
-}
-
-void paintNow() {
-    makeOpenGLPanelCurrent();
-    if (paintHandler != nullptr) paintHandler();
-}
-
 // Frame sizes as the window manager reports them; zero without one.
 void borders(int& top, int& left, int& bottom, int& right) {
     top = left = bottom = right = 0;
     if (window == nullptr || border == BorderStyle::None) return;
     if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
         top = left = bottom = right = 0;
-}
-
-void handle(const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_QUIT:
-            quitRequested = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) paintNow();
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested = true;
-            break;
-        case SDL_KEYDOWN:
-            // Without a window manager nobody else turns Alt+F4 into a close.
-            if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT) != 0)
-                quitRequested = true;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            MouseButton button;
-            if (!toButton(e.button.button, button)) break;
-            MouseButtonHandler h =
-                e.type == SDL_MOUSEBUTTONDOWN ? mouseDownHandler : mouseUpHandler;
-            if (h != nullptr) h(button, currentShift(), e.button.x, e.button.y);
-            break;
-        }
-        case SDL_MOUSEMOTION:
-            if (mouseMoveHandler != nullptr)
-                mouseMoveHandler(currentShift(), e.motion.x, e.motion.y);
-            break;
-        default:
-            break;
-    }
 }
 
 bool hasVisibleDriver() {
@@ -172,10 +84,10 @@ bool createMainWindow(const char* caption) {
     }
     SDL_GL_MakeCurrent(window, context);
     SDL_GL_SetSwapInterval(0);  // unsupported under some servers; swaps then never block
-    quitRequested = false;
+    sdl::quitRequested = false;
     border = BorderStyle::Single;
     maximized = false;
-    nextTick = SDL_GetTicks() + kTimerInterval;
+    sdl::startTimer();
     return true;
 }
 
@@ -263,63 +175,19 @@ void setClientHeight(int height) {
     if (window != nullptr) SDL_SetWindowSize(window, clientWidth(), height);
 }
 
-void setPanelLeft(int left) {
-    panelBounds[0] = left;
-}
-void setPanelTop(int top) {
-    panelBounds[1] = top;
-}
-void setPanelWidth(int width) {
-    panelBounds[2] = width;
-}
-void setPanelHeight(int height) {
-    panelBounds[3] = height;
-}
-
-void repaint() {
-    paintNow();
-}
-
-void close() {
-    quitRequested = true;
-}
-
-bool makeOpenGLPanelCurrent() {
-    if (window == nullptr || context == nullptr) return false;
-    if (SDL_GL_MakeCurrent(window, context) != 0) {
-        std::fprintf(stderr, "Cannot make the OpenGL context current: %s\n", SDL_GetError());
-        return false;
-    }
-    return true;
-}
-
-void swapBuffers() {
-    if (window != nullptr) SDL_GL_SwapWindow(window);
-}
-
-void setPaintHandler(PaintHandler handler) {
-    paintHandler = handler;
-}
-void setMouseDownHandler(MouseButtonHandler handler) {
-    mouseDownHandler = handler;
-}
-void setMouseUpHandler(MouseButtonHandler handler) {
-    mouseUpHandler = handler;
-}
-void setMouseMoveHandler(MouseMoveHandler handler) {
-    mouseMoveHandler = handler;
-}
-void setTimerHandler(TimerHandler handler) {
-    timerHandler = handler;
-}
+// The panel always lies at 0,0 of the client area and covers it.
+void setPanelLeft(int) {}
+void setPanelTop(int) {}
+void setPanelWidth(int) {}
+void setPanelHeight(int) {}
 
 int runMessageLoop() {
     SDL_Event e;
-    while (!quitRequested) {
+    while (!sdl::quitRequested) {
         // Zero means the wait timed out (or failed); either way the tick may be due.
-        if (SDL_WaitEventTimeout(&e, untilNextTick()) != 0) handle(e);
+        if (SDL_WaitEventTimeout(&e, sdl::untilNextTick()) != 0) sdl::dispatch(e);
         // Checked after every event too, so a stream of mouse motion cannot starve the timer.
-        if (!quitRequested) tickIfDue();
+        if (!sdl::quitRequested) sdl::tickIfDue();
     }
     return 0;
 }
@@ -330,5 +198,15 @@ void showMessageBox(const char* text, const char* title) {
     std::fprintf(stderr, "%s: %s\n", title, text);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
 }
+
+// The window covers the screen and the program stretches its canvas over it; links carry
+// nothing here.
+void setContentAspect(int, int) {}
+
+const char* sharedResult() {
+    return "";
+}
+
+void publishResult(const char*) {}
 
 }  // namespace platform

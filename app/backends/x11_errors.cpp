@@ -1,6 +1,6 @@
 // Kept apart from platform.cpp: the X headers define macros (None, Bool, Status) that clash
 // with ordinary names.
-#include "app/x11_errors.h"
+#include "app/backends/x11_errors.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>

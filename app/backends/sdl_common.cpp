@@ -1,0 +1,144 @@
+#include "app/backends/sdl_common.h"
+
+#include <cstdio>
+
+namespace platform {
+namespace sdl {
+
+SDL_Window* window = nullptr;
+SDL_GLContext context = nullptr;
+bool quitRequested = false;
+
+namespace {
+
+// The timer is a deadline in the message loop, on the UI thread: no second thread posts ticks,
+// and there is nothing to stop or wait out at shutdown.
+Uint32 nextTick = 0;
+
+PaintHandler paintHandler = nullptr;
+MouseButtonHandler mouseDownHandler = nullptr;
+MouseButtonHandler mouseUpHandler = nullptr;
+MouseMoveHandler mouseMoveHandler = nullptr;
+TimerHandler timerHandler = nullptr;
+
+ShiftState currentShift() {
+    const SDL_Keymod mod = SDL_GetModState();
+    ShiftState s;
+    s.shift = (mod & KMOD_SHIFT) != 0;
+    s.alt = (mod & KMOD_ALT) != 0;
+    s.ctrl = (mod & KMOD_CTRL) != 0;
+    return s;
+}
+
+bool toButton(Uint8 sdl_button, MouseButton& button) {
+    switch (sdl_button) {
+        case SDL_BUTTON_LEFT:
+            button = MouseButton::Left;
+            return true;
+        case SDL_BUTTON_RIGHT:
+            button = MouseButton::Right;
+            return true;
+        case SDL_BUTTON_MIDDLE:
+            button = MouseButton::Middle;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void startTimer() {
+    nextTick = SDL_GetTicks() + kTimerInterval;
+}
+
+int untilNextTick() {
+    const Sint32 left = static_cast<Sint32>(nextTick - SDL_GetTicks());
+    return left > 0 ? left : 0;
+}
+
+void tickIfDue() {
+    if (untilNextTick() > 0) return;
+    nextTick = SDL_GetTicks() + kTimerInterval;
+    if (timerHandler != nullptr) timerHandler();
+}
+
+void paintNow() {
+    makeOpenGLPanelCurrent();
+    if (paintHandler != nullptr) paintHandler();
+}
+
+void dispatch(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quitRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) paintNow();
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested = true;
+            break;
+        case SDL_KEYDOWN:
+            // Without a window manager nobody else turns Alt+F4 into a close.
+            if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT) != 0)
+                quitRequested = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            MouseButton button;
+            if (!toButton(e.button.button, button)) break;
+            MouseButtonHandler h =
+                e.type == SDL_MOUSEBUTTONDOWN ? mouseDownHandler : mouseUpHandler;
+            if (h != nullptr) h(button, currentShift(), e.button.x, e.button.y);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (mouseMoveHandler != nullptr)
+                mouseMoveHandler(currentShift(), e.motion.x, e.motion.y);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace sdl
+
+// ---- What both backends do alike ----
+
+void repaint() {
+    sdl::paintNow();
+}
+
+void close() {
+    sdl::quitRequested = true;
+}
+
+bool makeOpenGLPanelCurrent() {
+    if (sdl::window == nullptr || sdl::context == nullptr) return false;
+    if (SDL_GL_MakeCurrent(sdl::window, sdl::context) != 0) {
+        std::fprintf(stderr, "Cannot make the OpenGL context current: %s\n", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void swapBuffers() {
+    if (sdl::window != nullptr) SDL_GL_SwapWindow(sdl::window);
+}
+
+void setPaintHandler(PaintHandler handler) {
+    sdl::paintHandler = handler;
+}
+void setMouseDownHandler(MouseButtonHandler handler) {
+    sdl::mouseDownHandler = handler;
+}
+void setMouseUpHandler(MouseButtonHandler handler) {
+    sdl::mouseUpHandler = handler;
+}
+void setMouseMoveHandler(MouseMoveHandler handler) {
+    sdl::mouseMoveHandler = handler;
+}
+void setTimerHandler(TimerHandler handler) {
+    sdl::timerHandler = handler;
+}
+
+}  // namespace platform

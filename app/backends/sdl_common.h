@@ -1,0 +1,32 @@
+// What the two window backends share: both run on SDL2, on the desktop over X11 and in the
+// browser over a canvas. The handlers the program sets, the 50 ms timer as a deadline kept by
+// the message loop, and the turning of SDL's events into calls of those handlers.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include "app/platform.h"
+
+namespace platform::sdl {
+
+constexpr Uint32 kTimerInterval = 50;  // ms
+
+extern SDL_Window* window;
+extern SDL_GLContext context;
+extern bool quitRequested;
+
+// Starts the timer's first interval now.
+void startTimer();
+// Milliseconds until the next tick is due; 0 when it is due now.
+int untilNextTick();
+// Calls the timer handler when its time has come. Like a window-system timer it never
+// catches up: after a long handler or a busy spell the next tick is a whole interval away.
+void tickIfDue();
+
+// Makes the context current and calls the paint handler.
+void paintNow();
+
+// Hands one event to the handler it is for; an exposure becomes a paint.
+void dispatch(const SDL_Event& e);
+
+}  // namespace platform::sdl

@@ -1,0 +1,217 @@
+// The browser backend of the window layer: SDL2 over the canvas of the page (web/index.html),
+// WebGL 1 under emscripten's emulation of the fixed pipeline. The program's own loop keeps
+// running: between events and ticks it sleeps, which hands control back to the browser
+// (emscripten's asyncify), so the page draws frames and delivers input meanwhile.
+//
+// Where a desktop window has no counterpart on a page:
+// - The "screen" is the browser window: the canvas is the largest rectangle of the content's
+//   proportions that fits it, centred, and follows its resizes. Its pixels are device pixels.
+// - The message box is a modal dialog of the page (Module.cqShowDialog), waited for.
+// - Ending the program leaves a page that says so, with a link that starts it again.
+// - A result can travel in the address, after '#'.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/backends/sdl_common.h"
+#include "app/platform.h"
+
+namespace platform {
+namespace {
+
+using sdl::context;
+using sdl::window;
+
+int aspectWidth = 640;
+int aspectHeight = 352;
+bool layoutPending = false;
+// A fragment longer than this is no result of ours: 512 rows of one digit and a comma each.
+constexpr int kMaxFragment = 1100;
+std::string fragment;
+
+// clang-format off
+EM_JS(void, pageShowDialog, (const char* title, const char* text), {
+    Module.cqShowDialog(UTF8ToString(title), UTF8ToString(text));
+});
+EM_JS(int, pageDialogOpen, (), {
+    return Module.cqDialogOpen ? 1 : 0;
+});
+EM_JS(void, pageShowExit, (), {
+    Module.cqShowExit();
+});
+EM_JS(double, pageInnerWidth, (), { return window.innerWidth; });
+EM_JS(double, pageInnerHeight, (), { return window.innerHeight; });
+EM_JS(int, pageFragmentLength, (), {
+    return lengthBytesUTF8(location.hash.replace(/^#/, ""));
+});
+EM_JS(void, pageFragment, (char* out, int room), {
+    stringToUTF8(location.hash.replace(/^#/, ""), out, room);
+});
+EM_JS(void, pageSetFragment, (const char* text), {
+    const hash = UTF8ToString(text);
+    const bare = location.pathname + location.search;
+    history.replaceState(null, "", hash.length > 0 ? bare + "#" + hash : bare);
+});
+// clang-format on
+
+// The largest rectangle of the content's proportions inside the browser window, in CSS
+// pixels; the canvas then holds as many device pixels.
+void layOut() {
+    const double innerW = std::max(1.0, pageInnerWidth());
+    const double innerH = std::max(1.0, pageInnerHeight());
+    double cssW = innerW, cssH = innerW * aspectHeight / aspectWidth;
+    if (cssH > innerH) {
+        cssH = innerH;
+        cssW = innerH * aspectWidth / aspectHeight;
+    }
+    cssW = std::floor(cssW);
+    cssH = std::floor(cssH);
+    emscripten_set_element_css_size("#canvas", cssW, cssH);
+    const double ratio = emscripten_get_device_pixel_ratio() > 0 ? emscripten_get_device_pixel_ratio() : 1;
+    if (window != nullptr)
+        SDL_SetWindowSize(window, std::max(1, static_cast<int>(std::lround(cssW * ratio))),
+                          std::max(1, static_cast<int>(std::lround(cssH * ratio))));
+}
+
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
+    // Laid out by the message loop, between the program's handlers, never inside one.
+    layoutPending = true;
+    return EM_FALSE;
+}
+
+void fail(const char* what) {
+    std::string text = std::string(what) + ": " + SDL_GetError();
+    showMessageBox(text.c_str(), "creaquiz");
+    pageShowExit();
+}
+
+}  // namespace
+
+bool createMainWindow(const char* caption) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        fail("Cannot start SDL");
+        return false;
+    }
+    // WebGL 1, drawn into by emscripten's fixed-pipeline emulation.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    // The canvas is sized by CSS from the start, so SDL leaves its CSS size to us.
+    layOut();
+    window = SDL_CreateWindow(caption, 0, 0, 640, 352, SDL_WINDOW_OPENGL);
+    if (window == nullptr) {
+        fail("Cannot create the window");
+        SDL_Quit();
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+        fail("Cannot create the WebGL context");
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        SDL_Quit();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+    const int length = pageFragmentLength();
+    if (length > 0 && length <= kMaxFragment) {
+        fragment.assign(static_cast<size_t>(length) + 1, '\0');
+        pageFragment(fragment.data(), length + 1);
+        fragment.resize(static_cast<size_t>(length));
+    }
+    sdl::quitRequested = false;
+    sdl::startTimer();
+    return true;
+}
+
+void showMaximized() {
+    layOut();
+}
+
+void destroyMainWindow() {
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    if (context != nullptr) SDL_GL_DeleteContext(context);
+    context = nullptr;
+    if (window != nullptr) SDL_DestroyWindow(window);
+    window = nullptr;
+    SDL_Quit();
+    pageShowExit();
+}
+
+// The browser window is the screen; the canvas is the client area and has no frame.
+int formHeight() {
+    return clientHeight();
+}
+int formWidth() {
+    return clientWidth();
+}
+
+int clientWidth() {
+    int w = 0, h = 0;
+    if (window != nullptr) SDL_GetWindowSize(window, &w, &h);
+    return w;
+}
+
+int clientHeight() {
+    int w = 0, h = 0;
+    if (window != nullptr) SDL_GetWindowSize(window, &w, &h);
+    return h;
+}
+
+// A page has no border, position or window state; its size follows the browser window.
+void setBorderStyle(BorderStyle) {}
+void setWindowState(WindowState) {}
+void setLeft(int) {}
+void setTop(int) {}
+void setClientWidth(int) {}
+void setClientHeight(int) {}
+void setPanelLeft(int) {}
+void setPanelTop(int) {}
+void setPanelWidth(int) {}
+void setPanelHeight(int) {}
+
+int runMessageLoop() {
+    SDL_Event e;
+    while (!sdl::quitRequested) {
+        if (layoutPending) {
+            layoutPending = false;
+            layOut();
+            sdl::paintNow();
+        }
+        while (!sdl::quitRequested && SDL_PollEvent(&e) != 0) sdl::dispatch(e);
+        if (!sdl::quitRequested) sdl::tickIfDue();
+        // Input that comes meanwhile waits in SDL's queue; the program answers it on the next
+        // tick at the latest, as it answers clicks on the desktop.
+        if (!sdl::quitRequested) emscripten_sleep(static_cast<unsigned>(sdl::untilNextTick()));
+    }
+    return 0;
+}
+
+void showMessageBox(const char* text, const char* title) {
+    std::fprintf(stderr, "%s: %s\n", title, text);
+    pageShowDialog(title, text);
+    while (pageDialogOpen() != 0) emscripten_sleep(30);
+}
+
+void setContentAspect(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    aspectWidth = width;
+    aspectHeight = height;
+    layoutPending = true;
+}
+
+const char* sharedResult() {
+    return fragment.c_str();
+}
+
+void publishResult(const char* text) {
+    pageSetFragment(text != nullptr ? text : "");
+}
+
+}  // namespace platform
