@@ -20,6 +20,7 @@ TForm1::TForm1() {
     platform::setMouseUpHandler(FormMouseUp);
     platform::setMouseMoveHandler(FormMouseMove);
     platform::setTimerHandler(TimerTimer);
+    platform::setKeyDownHandler(FormKeyDown);
     // Configuration, statistics, creatures, questions, answer state, question table: all data
     // is in place before the window is first shown.
     loadQuizData();
@@ -169,4 +170,29 @@ void TForm1::FormMouseMove(platform::ShiftState shift, int x, int y) {
     event.modifiers = modifierBits(shift);
     event.buttons = 0;
     basement->HandleEvent(event);
+}
+
+wText* buttonForKey(platform::Key key) {
+    using platform::Key;
+    switch (key) {
+        case Key::Enter:
+        case Key::Space:
+            return startButton;
+        case Key::Escape:
+            return exitButton;
+        default:
+            break;
+    }
+    // Digit1 .. Digit9, Digit0: the first to the tenth answer.
+    const int index = static_cast<int>(key) - static_cast<int>(Key::Digit1);
+    if (index >= 0 && index < ANSWER_BUTTONS) return answerButtons[index];
+    return nullptr;
+}
+
+void TForm1::FormKeyDown(platform::Key key) {
+    if (sceneReady == 0) return;
+    // What a click on the button does, and only where a click could reach it.
+    wText* button = buttonForKey(key);
+    if (button == nullptr || !button->visible || button->on_click == nullptr) return;
+    button->on_click(button->click_arg);
 }

@@ -6,6 +6,8 @@
 
 #include "app/platform.h"
 
+class wText;
+
 class TForm1 {
   public:
     // Creates the window (hidden) and loads all quiz data from the working directory.
@@ -22,6 +24,9 @@ class TForm1 {
                               int y);
     static void FormMouseUp(platform::MouseButton button, platform::ShiftState shift, int x, int y);
     static void FormMouseMove(platform::ShiftState shift, int x, int y);
+    // Keys press the buttons on screen: a digit the answer shown at its place (1 the first,
+    // 0 the tenth), Enter and Space the start / page / again button, Esc the exit button.
+    static void FormKeyDown(platform::Key key);
 };
 
 extern TForm1* Form1;
@@ -35,3 +40,5 @@ void drawFrame();
 int32_t pixelsToCanvas(int pixels, float scale);
 int32_t modifierBits(platform::ShiftState shift);
 int32_t buttonBits(platform::MouseButton button);
+// The button a key presses, visible or not; null for none.
+wText* buttonForKey(platform::Key key);

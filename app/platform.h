@@ -12,6 +12,23 @@ namespace platform {
 enum class BorderStyle { Single, None };
 enum class WindowState { Normal, Maximized };
 enum class MouseButton { Left, Right, Middle };
+// The keys the program answers to: the digits of the main row and the keypad, Enter (either),
+// Space and Esc. Digit0 is the tenth.
+enum class Key {
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Digit0,
+    Enter,
+    Space,
+    Escape
+};
 
 struct ShiftState {
     bool shift = false;
@@ -23,6 +40,7 @@ using PaintHandler = void (*)();
 using MouseButtonHandler = void (*)(MouseButton button, ShiftState shift, int x, int y);
 using MouseMoveHandler = void (*)(ShiftState shift, int x, int y);
 using TimerHandler = void (*)();
+using KeyHandler = void (*)(Key key);
 
 // Creates the window (hidden, bordered, caption as given) with its GL context, current on
 // this thread, and starts the 50 ms timer. False (after a message on standard error) when
@@ -69,8 +87,10 @@ void setMouseDownHandler(MouseButtonHandler handler);
 void setMouseUpHandler(MouseButtonHandler handler);
 void setMouseMoveHandler(MouseMoveHandler handler);
 void setTimerHandler(TimerHandler handler);
+// A key going down; a key held down does not repeat.
+void setKeyDownHandler(KeyHandler handler);
 
-// Delivers exposure (as paints), mouse, timer and close events until close(). Returns 0.
+// Delivers exposure (as paints), mouse, key, timer and close events until close(). Returns 0.
 // The timer ticks on this thread too, between events.
 // The context is current whenever a handler runs.
 int runMessageLoop();

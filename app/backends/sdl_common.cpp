@@ -20,6 +20,7 @@ MouseButtonHandler mouseDownHandler = nullptr;
 MouseButtonHandler mouseUpHandler = nullptr;
 MouseMoveHandler mouseMoveHandler = nullptr;
 TimerHandler timerHandler = nullptr;
+KeyHandler keyDownHandler = nullptr;
 
 ShiftState currentShift() {
     const SDL_Keymod mod = SDL_GetModState();
@@ -44,6 +45,32 @@ bool toButton(Uint8 sdl_button, MouseButton& button) {
         default:
             return false;
     }
+}
+
+struct KeyCode {
+    SDL_Keycode sym;
+    Key key;
+};
+
+// The main row's digits and the keypad's alike, whatever Num Lock says of the keypad.
+constexpr KeyCode kKeys[] = {
+    {SDLK_1, Key::Digit1},       {SDLK_2, Key::Digit2},    {SDLK_3, Key::Digit3},
+    {SDLK_4, Key::Digit4},       {SDLK_5, Key::Digit5},    {SDLK_6, Key::Digit6},
+    {SDLK_7, Key::Digit7},       {SDLK_8, Key::Digit8},    {SDLK_9, Key::Digit9},
+    {SDLK_0, Key::Digit0},       {SDLK_KP_1, Key::Digit1}, {SDLK_KP_2, Key::Digit2},
+    {SDLK_KP_3, Key::Digit3},    {SDLK_KP_4, Key::Digit4}, {SDLK_KP_5, Key::Digit5},
+    {SDLK_KP_6, Key::Digit6},    {SDLK_KP_7, Key::Digit7}, {SDLK_KP_8, Key::Digit8},
+    {SDLK_KP_9, Key::Digit9},    {SDLK_KP_0, Key::Digit0}, {SDLK_RETURN, Key::Enter},
+    {SDLK_KP_ENTER, Key::Enter}, {SDLK_SPACE, Key::Space}, {SDLK_ESCAPE, Key::Escape},
+};
+
+bool toKey(SDL_Keycode sym, Key& key) {
+    for (const KeyCode& k : kKeys) {
+        if (k.sym != sym) continue;
+        key = k.key;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -79,8 +106,16 @@ void dispatch(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             // Without a window manager nobody else turns Alt+F4 into a close.
-            if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT) != 0)
+            if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT) != 0) {
                 quitRequested = true;
+                break;
+            }
+            // A held key repeats nothing: one press, one answer. With Ctrl, Alt or the
+            // system key held, a key is a shortcut of someone else's.
+            if (e.key.repeat == 0 && (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+                Key key;
+                if (keyDownHandler != nullptr && toKey(e.key.keysym.sym, key)) keyDownHandler(key);
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -139,6 +174,9 @@ void setMouseMoveHandler(MouseMoveHandler handler) {
 }
 void setTimerHandler(TimerHandler handler) {
     sdl::timerHandler = handler;
+}
+void setKeyDownHandler(KeyHandler handler) {
+    sdl::keyDownHandler = handler;
 }
 
 }  // namespace platform
