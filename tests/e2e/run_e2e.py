@@ -4,6 +4,8 @@
 Runs, each on a fresh copy of the questionnaire folder:
   play     intro -> start -> every question -> result -> credits open/close -> restart -> exit
   review   with analyse_answers on: pages through a review longer than one page to the result
+  keys     the same questionnaire with the keyboard alone: Enter starts, digits answer, Space
+           starts again, Esc ends; keys whose button is hidden change nothing
   closing  Alt+F4 ends the program like the exit button
   missing  without intf_gfx\\backgr.jpg: a box says "Resource loading problem" (and so does
            standard error); once it is answered the program ends with a failure status
@@ -15,7 +17,7 @@ images. The canvas is 640 x 352 units; the screen is made exactly twice that, so
 (x, y) is screen pixel (2x, 2y).
 
 Usage: run_e2e.py --binary PATH --content DIR [--font BMP | --font-generator SCRIPT]
-       [--fixture] [--screenshots DIR] [--runs play,review,closing,missing,nodisplay]
+       [--fixture] [--screenshots DIR] [--runs play,review,keys,closing,missing,nodisplay]
 """
 import argparse
 import os
@@ -102,19 +104,27 @@ def style_xy(styles, key, x, y):
     return num("x", x), num("y", y)
 
 
-def question_count(folder, settings):
+def answer_counts(folder, settings):
+    """The number of answers of each question, in order."""
     calc = settings.get("use_calculator", "varden").lower()
     sub = {"varden": "varden", "alt_varden": "varden", "tessor": "tessor", "kolm": "kolm"}.get(
         calc, "varden")
     with open(os.path.join(folder, "database", sub, "creaques.txt"), "rb") as f:
-        return sum(1 for t in tokens(f.read()) if t == b"?")
+        counts = []
+        for t in tokens(f.read()):
+            if t == b"?":
+                counts.append(0)
+            elif t == b":" and counts:
+                counts[-1] += 1
+        return counts
 
 
 class Layout:
     def __init__(self, folder):
         settings, styles = read_config(os.path.join(folder, "config", "config.txt"))
         self.analyse = settings.get("analyse_answers", "no").lower() == "yes"
-        self.questions = question_count(folder, settings)
+        self.answers = answer_counts(folder, settings)
+        self.questions = len(self.answers)
         self.start = style_xy(styles, "txtb_start", 330, 330)
         self.restart = style_xy(styles, "txtb_restart", *self.start)
         self.more = style_xy(styles, "txtb_more", *self.start)
@@ -440,6 +450,73 @@ def run_review(display, binary, folder, layout, fixture, screenshots, log):
         program.kill()
 
 
+def press(display, key):
+    display.run("xdotool", "key", key)
+
+
+def key_and_wait(display, key, box, what, before=None, timeout=8.0):
+    """Presses a key and waits until the canvas box has changed."""
+    before = before or display.shot()
+    press(display, key)
+    wait_until(display, lambda s: s.differs(before, box) > 40, what, timeout)
+    time.sleep(0.15)  # let the last repaint land
+    return display.shot()
+
+
+def keys_change_nothing(display, keys, what):
+    before = display.shot()
+    for key in keys:
+        press(display, key)
+    time.sleep(0.6)  # a dozen ticks: long enough for any transition to show
+    after = display.shot()
+    check(after.differs(before, (0, 0, CANVAS_W, CANVAS_H)) < 20,
+          f"{what}: {' '.join(keys)} changed the screen")
+
+
+def run_keys(display, binary, folder, layout, fixture, screenshots, log):
+    program = Program(display, binary, folder)
+    try:
+        wait_for_window(display, program)
+        # The pointer rests on the bare background, so that no hover changes the screen and
+        # the keyboard goes to the window under it.
+        display.run("xdotool", "mousemove", "10", str(200 * SCALE))
+        intro = wait_for_intro(display, layout)
+        terminal = intro.mean(layout.picture)
+        keys_change_nothing(display, ["1", "0", "KP_1"], "the intro")
+
+        ax, ay = layout.answer
+        answers_box = (ax, ay, ax + 200, ay + 30)
+        question = key_and_wait(display, "Return", answers_box, "the first question", intro)
+        log("Return started the questionnaire")
+        hidden = [str(layout.answers[0] + 1)] if layout.answers[0] < 9 else []
+        keys_change_nothing(display, hidden + ["space", "Return", "KP_Enter"], "a question")
+
+        shot = question
+        for q in range(layout.questions):
+            # The first answer each time, from the main row and once from the keypad.
+            shot = key_and_wait(display, "KP_1" if q == 1 else "1", WHOLE,
+                                f"the screen after answer {q + 1}", shot)
+        log(f"answered {layout.questions} questions with digit keys")
+        result = display.shot()
+        check(colour_distance(result.mean(layout.picture), terminal) > 20,
+              "the result picture's region still shows the terminal picture")
+        if fixture:
+            check(colour_distance(result.pixel(layout.picture[0] + 10, layout.picture[1] + 60),
+                                  (220, 30, 20)) < 40, "screen A does not show the dragon")
+        keys_change_nothing(display, ["1", "2"], "the result")
+        log("result shown")
+
+        again = key_and_wait(display, "space", WHOLE, "the first question again", result)
+        check(again.differs(question, answers_box) < 50, "Space did not show the first question")
+        log("Space started again")
+        press(display, "Escape")
+        code, err = program.wait_exit(3)
+        check(code == 0, f"exit code {code}; stderr: {err}")
+        log("Esc: ended with 0")
+    finally:
+        program.kill()
+
+
 def run_closing(display, binary, folder, layout, fixture, screenshots, log):
     program = Program(display, binary, folder)
     try:
@@ -502,8 +579,8 @@ def run_nodisplay(display, binary, folder, layout, fixture, screenshots, log):
     log(f"no display: said so and ended with {code}")
 
 
-RUNS = {"play": run_play, "review": run_review, "closing": run_closing, "missing": run_missing,
-        "nodisplay": run_nodisplay}
+RUNS = {"play": run_play, "review": run_review, "keys": run_keys, "closing": run_closing,
+        "missing": run_missing, "nodisplay": run_nodisplay}
 
 
 def main():
@@ -515,7 +592,7 @@ def main():
     parser.add_argument("--fixture", action="store_true",
                         help="the test questionnaire: check its known colours too")
     parser.add_argument("--screenshots", help="save intro, question, review, result here")
-    parser.add_argument("--runs", default="play,review,closing,missing,nodisplay")
+    parser.add_argument("--runs", default="play,review,keys,closing,missing,nodisplay")
     args = parser.parse_args()
 
     binary = os.path.abspath(args.binary)
