@@ -104,8 +104,9 @@ void showMessageBox(const char* text, const char* title);
 void setContentAspect(int width, int height);
 
 // A result that travels in the page's address (after '#'): what the address brought at
-// start-up, and what to put there once a result is shown. Empty, and nothing, on the desktop.
+// start-up, and what to put there once a result is shown, with its verdict in a line for the
+// page's title (UTF-8). Empty and nothing on the desktop, and empty texts clear both.
 const char* sharedResult();
-void publishResult(const char* text);
+void publishResult(const char* positions, const char* summary);
 
 }  // namespace platform

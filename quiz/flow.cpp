@@ -181,7 +181,8 @@ void performTransition() {
         case STATE_RESULT:
             composeResult();
             // The answers go into the page's address, so the result can be passed on.
-            platform::publishResult(sharedPositions().c_str());
+            platform::publishResult(sharedPositions().c_str(),
+                                    cq::cp1251ToUtf8(resultSummaryText).c_str());
             break;
         default:
             break;
@@ -217,7 +218,7 @@ void onExit(int32_t) {
 void onStart(int32_t) {
     resetAnswerState();
     // A new run: the address stops pointing at the last result.
-    platform::publishResult("");
+    platform::publishResult("", "");
     QuizState.requested = 0;
 }
 

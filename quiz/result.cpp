@@ -16,6 +16,7 @@ char bestCaptionText[256] = {};
 char secondCaptionText[256] = {};
 char bestPercentText[16] = {};
 char secondPercentText[16] = {};
+char resultSummaryText[288] = {};
 
 namespace {
 
@@ -83,6 +84,7 @@ void composeResult() {
         reviewComments[i]->Hide();
     }
 
+    resultSummaryText[0] = '\0';
     if (r.bestPercent <= 1) {
         std::snprintf(headlineText, sizeof headlineText, "%s", kUnidentifiedText);
         screenA->picture->Load(kUnidentifiedPicture);
@@ -115,6 +117,8 @@ void composeResult() {
     setBigPercentLook(screenAPercent);
     setBigPercentLook(screenBPercent);
     std::snprintf(bestPercentText, sizeof bestPercentText, "%d%%", r.bestPercent);
+    std::snprintf(resultSummaryText, sizeof resultSummaryText, "%s, %s", orEmpty(best.name),
+                  bestPercentText);
     screenA->LayoutTexts();
     screenAPercent->SetText(bestPercentText);
     screenACaption->SetText(orEmpty(best.name));

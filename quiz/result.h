@@ -18,5 +18,7 @@ extern char bestCaptionText[256];
 extern char secondCaptionText[256];
 extern char bestPercentText[16];
 extern char secondPercentText[16];
+// The verdict in a line, "<best creature>, <percent>%"; empty when nobody is identified.
+extern char resultSummaryText[288];
 
 inline constexpr const char* kUnidentifiedPicture = "intf_gfx\\xz.jpg";

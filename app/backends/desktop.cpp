@@ -1,6 +1,11 @@
 // The desktop backend of the window layer: one SDL2 window on an X server whose whole client
 // area is a double-buffered OpenGL 2.1 compatibility context, the message loop blocking on
 // SDL's queue, and SDL's own message box.
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,10 +48,42 @@ bool hasVisibleDriver() {
            std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "evdev") != 0;
 }
 
+pid_t programPid = 0;
+
+// SIGTERM and SIGINT end the program at once, by that signal, whatever it is doing: also while
+// a message box waits for its OK, where SDL retries its wait through every interruption, and
+// where SDL's own handlers would only queue a quit that nobody reads until the box is gone.
+extern "C" void endBySignal(int sig) {
+    // The action is the default again (SA_RESETHAND); the signal, blocked while this handler
+    // runs, takes effect as it returns.
+    raise(sig);
+}
+
+// SDL shows its X11 message box in a child process it forks and waits for. A child of the
+// program must not outlive it: it is killed when the program ends, however that happens.
+extern "C" void tieChildToProgram() {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != programPid) _exit(1);  // the program ended before the tie was made
+}
+
+void installSignalHandling() {
+    if (programPid != 0) return;
+    programPid = getpid();
+    pthread_atfork(nullptr, nullptr, tieChildToProgram);
+    struct sigaction action {};
+    action.sa_handler = endBySignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
 }  // namespace
 
 bool createMainWindow(const char* caption) {
     tolerateMessagesToGoneWindows();  // before SDL: it chains to the handler it finds
+    installSignalHandling();          // before SDL, which would install its own otherwise
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "Cannot start SDL: %s\n", SDL_GetError());
         return false;
@@ -207,6 +244,6 @@ const char* sharedResult() {
     return "";
 }
 
-void publishResult(const char*) {}
+void publishResult(const char*, const char*) {}
 
 }  // namespace platform

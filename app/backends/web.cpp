@@ -51,10 +51,12 @@ EM_JS(int, pageFragmentLength, (), {
 EM_JS(void, pageFragment, (char* out, int room), {
     stringToUTF8(location.hash.replace(/^#/, ""), out, room);
 });
-EM_JS(void, pageSetFragment, (const char* text), {
-    const hash = UTF8ToString(text);
+EM_JS(void, pageSetResult, (const char* positions, const char* summary), {
+    const hash = UTF8ToString(positions);
     const bare = location.pathname + location.search;
     history.replaceState(null, "", hash.length > 0 ? bare + "#" + hash : bare);
+    const verdict = UTF8ToString(summary);
+    document.title = verdict.length > 0 ? verdict + " \u2014 creaquiz" : "creaquiz";
 });
 // clang-format on
 
@@ -210,8 +212,8 @@ const char* sharedResult() {
     return fragment.c_str();
 }
 
-void publishResult(const char* text) {
-    pageSetFragment(text != nullptr ? text : "");
+void publishResult(const char* positions, const char* summary) {
+    pageSetResult(positions != nullptr ? positions : "", summary != nullptr ? summary : "");
 }
 
 }  // namespace platform
