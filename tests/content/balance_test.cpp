@@ -4,6 +4,8 @@
 // of answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
@@ -148,18 +150,27 @@ TEST_P(Balance, EveryCreatureCanBeTheBestMatch) {
     }
 }
 
-// A player who answers every question as one creature would: in each question the answer whose
-// effects lean most towards that creature's strong sides (values above the middle of the scale)
-// and away from its weak ones. The varden questionnaire is written so that such a player gets
-// that creature in both variants that read it.
+// A player who answers every question as one creature would. Where the creature values are
+// strengths or weights (varden, alt_varden, tessor), the player takes in each question the answer
+// whose effects lean most towards the creature's strong sides (values above the middle of the
+// scale) and away from its weak ones. Where they are positions in thirds of the highest total
+// (kolm), the player aims at those positions: after each question the totals so far should sit
+// at value/3 of the highest total the questions so far allow, and the player takes the answer
+// that leaves them nearest (each parameter's distance measured against its whole range). Every
+// questionnaire is written so that such a player gets the creature played, in every variant.
+enum class Play { lean, aim };
 struct ConsistentPlayer {
     const char* variant;
-    double middle;  // creature values above it count as strengths
+    Play play;
+    double middle;  // lean: creature values above it count as strengths
 };
 std::ostream& operator<<(std::ostream& os, const ConsistentPlayer& p) {
     return os << p.variant;
 }
-const ConsistentPlayer kConsistentPlayers[] = {{"varden", 2.0}, {"alt_varden", 2.0}};
+const ConsistentPlayer kConsistentPlayers[] = {{"varden", Play::lean, 2.0},
+                                               {"alt_varden", Play::lean, 2.0},
+                                               {"tessor", Play::lean, 0.0},
+                                               {"kolm", Play::aim, 0.0}};
 
 class ConsistentPlayers : public ::testing::TestWithParam<ConsistentPlayer> {
   protected:
@@ -169,28 +180,76 @@ class ConsistentPlayers : public ::testing::TestWithParam<ConsistentPlayer> {
 INSTANTIATE_TEST_SUITE_P(Content, ConsistentPlayers, ::testing::ValuesIn(kConsistentPlayers),
                          [](const auto& info) { return std::string(info.param.variant); });
 
+// amounts[k][p]: what answer k of row r adds to parameter p.
+std::vector<std::vector<int>> rowAmounts(int r) {
+    const QuestionRow& row = QuestionTable.rows[r];
+    std::vector<std::vector<int>> amounts(static_cast<size_t>(row.answerCount),
+                                          std::vector<int>(static_cast<size_t>(parameterCount), 0));
+    for (int k = 0; k < row.answerCount; ++k)
+        for (int e = 0; e < answerEffectCount; ++e)
+            if (answerEffects[e].answer == row.answerIndex[k])
+                amounts[static_cast<size_t>(k)][static_cast<size_t>(answerEffects[e].parameter)] +=
+                    answerEffects[e].value;
+    return amounts;
+}
+
+Choice leaningPlayer(int c, double middle) {
+    Choice ch(static_cast<size_t>(QuestionTable.count), 0);
+    for (int r = 0; r < QuestionTable.count; ++r) {
+        const auto amounts = rowAmounts(r);
+        double best = -1e9;
+        for (size_t k = 0; k < amounts.size(); ++k) {
+            double lean = 0;
+            for (int p = 0; p < parameterCount; ++p) {
+                const int v = creatureValue[c][p];
+                if (v != NO_VALUE) lean += amounts[k][static_cast<size_t>(p)] * (v - middle);
+            }
+            if (lean > best) best = lean, ch[static_cast<size_t>(r)] = static_cast<int>(k);
+        }
+    }
+    return ch;
+}
+
+Choice aimingPlayer(int c) {
+    Choice ch(static_cast<size_t>(QuestionTable.count), 0);
+    const size_t n = static_cast<size_t>(parameterCount);
+    std::vector<double> total(n, 0), highSoFar(n, 0);
+    for (int r = 0; r < QuestionTable.count; ++r) {
+        const auto amounts = rowAmounts(r);
+        for (size_t p = 0; p < n; ++p) {
+            int high = 0;
+            for (const auto& a : amounts) high = std::max(high, a[p]);
+            highSoFar[p] += high;
+        }
+        double best = 1e18;
+        for (size_t k = 0; k < amounts.size(); ++k) {
+            double distance = 0;
+            for (size_t p = 0; p < n; ++p) {
+                const int v = creatureValue[c][p];
+                const double range = parameterMaxSum[p] - parameterMinSum[p];
+                if (v == NO_VALUE || v < 0 || v > 3 || range <= 0) continue;
+                const double target = highSoFar[p] * v / 3.0;
+                distance += std::abs(total[p] + amounts[k][p] - target) / range;
+            }
+            if (distance < best) best = distance, ch[static_cast<size_t>(r)] = static_cast<int>(k);
+        }
+        for (size_t p = 0; p < n; ++p)
+            total[p] += amounts[static_cast<size_t>(ch[static_cast<size_t>(r)])][p];
+    }
+    return ch;
+}
+
 TEST_P(ConsistentPlayers, EachGetsTheCreatureTheyPlay) {
     ASSERT_GT(creatureCount, 0);
     for (int c = 0; c < creatureCount; ++c) {
-        Choice ch(static_cast<size_t>(QuestionTable.count), 0);
-        for (int r = 0; r < QuestionTable.count; ++r) {
-            const QuestionRow& row = QuestionTable.rows[r];
-            double best = -1e9;
-            for (int k = 0; k < row.answerCount; ++k) {
-                double lean = 0;
-                for (int e = 0; e < answerEffectCount; ++e) {
-                    const AnswerEffect& ef = answerEffects[e];
-                    const int v = creatureValue[c][ef.parameter];
-                    if (ef.answer == row.answerIndex[k] && v != NO_VALUE)
-                        lean += ef.value * (v - GetParam().middle);
-                }
-                if (lean > best) best = lean, ch[static_cast<size_t>(r)] = k;
-            }
-        }
+        const Choice ch = GetParam().play == Play::aim ? aimingPlayer(c)
+                                                       : leaningPlayer(c, GetParam().middle);
         answerAll(ch);
         const ScoreResult result = computeResult();
         EXPECT_EQ(result.bestIndex, c)
             << "a consistent " << creatures[c].id << " gets " << creatures[result.bestIndex].id;
+        EXPECT_GT(result.bestPercent, 1) << "a consistent " << creatures[c].id
+                                         << " is not identified";
     }
 }
 
