@@ -17,8 +17,8 @@
 namespace platform {
 namespace {
 
-using sdl::window;
 using sdl::context;
+using sdl::window;
 
 bool maximized = false;
 BorderStyle border = BorderStyle::Single;

@@ -9,6 +9,9 @@ Runs, each on a fresh copy of the questionnaire folder:
   closing  Alt+F4 ends the program like the exit button
   missing  without intf_gfx\\backgr.jpg: a box says "Resource loading problem" (and so does
            standard error); once it is answered the program ends with a failure status
+  signals  SIGTERM and SIGINT end the program at once with a failure status, also while its
+           message box waits (`timeout -s TERM 3 creaquiz` among them), and leave no process
+           or window of it behind
   nodisplay  DISPLAY names no server: a message on standard error and a failed exit, never
              a program running unseen
 
@@ -17,11 +20,12 @@ images. The canvas is 640 x 352 units; the screen is made exactly twice that, so
 (x, y) is screen pixel (2x, 2y).
 
 Usage: run_e2e.py --binary PATH --content DIR [--font BMP | --font-generator SCRIPT]
-       [--fixture] [--screenshots DIR] [--runs play,review,keys,closing,missing,nodisplay]
+       [--fixture] [--screenshots DIR] [--runs play,review,keys,closing,missing,signals,nodisplay]
 """
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -251,26 +255,29 @@ def count_near(px, colour, tolerance=40):
 
 
 class Program:
-    def __init__(self, display, binary, folder, extra_env=None):
+    def __init__(self, display, binary, folder, extra_env=None, wrapper=()):
         env = dict(display.env)
         env.update(extra_env or {})
         env = {k: v for k, v in env.items() if v is not None}  # None: not set at all
-        self.proc = subprocess.Popen([binary], cwd=folder, env=env, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE)
+        # A process group of its own, so that whatever it starts ends with it in kill().
+        self.proc = subprocess.Popen([*wrapper, binary], cwd=folder, env=env,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     start_new_session=True)
 
     def wait_exit(self, seconds):
         try:
             out, err = self.proc.communicate(timeout=seconds)
         except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.communicate()
+            self.kill()
             raise Failure(f"the program did not end within {seconds} s")
         return self.proc.returncode, err.decode(errors="replace")
 
     def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.communicate()
+        try:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.proc.communicate()
 
 
 def wait_until(display, predicate, what, timeout=10.0):
@@ -568,6 +575,88 @@ def run_missing(display, binary, folder, layout, fixture, screenshots, log):
     log(f"missing background: box shown and answered, ended with {code}")
 
 
+def children(pid):
+    """The processes whose parent is pid."""
+    found = []
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/children") as f:
+                found += [int(c) for c in f.read().split()]
+        except FileNotFoundError:
+            pass
+    return found
+
+
+def running(pid):
+    """Whether the process exists and is not a zombie (an ended child that nobody reaped)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
+
+
+def wait_for_error_box(display, program):
+    deadline = time.time() + 10
+    while display.window_geometry("Error").get("Map State") != "IsViewable":
+        check(program.proc.poll() is None, "the program ended without showing its message box")
+        check(time.time() < deadline, "no message box within 10 s")
+        time.sleep(0.1)
+
+
+def run_signals(display, binary, folder, layout, fixture, screenshots, log):
+    background = os.path.join(folder, "intf_gfx", "backgr.jpg")
+    with open(background, "rb") as f:
+        picture = f.read()
+    # (what, how the program is started, what it shows when the signal comes, who sends it)
+    cases = [
+        ("timeout -s TERM 3 with the box up", ("timeout", "-s", "TERM", "3"), "box", None),
+        ("SIGTERM with the box up", (), "box", signal.SIGTERM),
+        ("SIGINT with the box up", (), "box", signal.SIGINT),
+        ("SIGTERM on the intro", (), "intro", signal.SIGTERM),
+        ("SIGINT on the intro", (), "intro", signal.SIGINT),
+    ]
+    for what, wrapper, screen, sig in cases:
+        if screen == "box":
+            if os.path.exists(background):
+                os.remove(background)  # a start that stops with its message box
+        else:
+            with open(background, "wb") as f:
+                f.write(picture)
+        program = Program(display, binary, folder, wrapper=wrapper)
+        try:
+            started = time.time()
+            if screen == "box":
+                wait_for_error_box(display, program)
+            else:
+                wait_for_window(display, program)
+                wait_for_intro(display, layout)
+            # The program itself, under timeout its child; and whatever it started.
+            pid = children(program.proc.pid)[0] if wrapper else program.proc.pid
+            kids = children(pid)
+            if sig is None:
+                code, _ = program.wait_exit(3 - (time.time() - started) + 1.5)
+                took = time.time() - started
+                check(took < 4.5, f"{what}: ended {took:.1f} s after the start")
+            else:
+                sent = time.time()
+                os.kill(pid, sig)
+                code, _ = program.wait_exit(3)
+                took = time.time() - sent
+            check(code != 0, f"{what}: ended with status 0")
+            time.sleep(0.3)
+            check(not running(pid), f"{what}: the program still runs")
+            left = [k for k in kids if running(k)]
+            check(not left, f"{what}: its processes {left} still run")
+            tree = display.run("xwininfo", "-root", "-tree").stdout.decode(errors="replace")
+            check('"Error":' not in tree and '"Form1":' not in tree,
+                  f"{what}: a window of the program is still on the screen")
+            log(f"{what}: ended with {code} after {took:.1f} s, "
+                f"{len(kids)} child process(es) gone with it")
+        finally:
+            program.kill()
+
+
 def run_nodisplay(display, binary, folder, layout, fixture, screenshots, log):
     # A display nobody serves: SDL would fall back to a driver that shows nothing, and the
     # program would run where nobody can see or end it.
@@ -580,7 +669,7 @@ def run_nodisplay(display, binary, folder, layout, fixture, screenshots, log):
 
 
 RUNS = {"play": run_play, "review": run_review, "keys": run_keys, "closing": run_closing,
-        "missing": run_missing, "nodisplay": run_nodisplay}
+        "missing": run_missing, "signals": run_signals, "nodisplay": run_nodisplay}
 
 
 def main():
@@ -592,7 +681,7 @@ def main():
     parser.add_argument("--fixture", action="store_true",
                         help="the test questionnaire: check its known colours too")
     parser.add_argument("--screenshots", help="save intro, question, review, result here")
-    parser.add_argument("--runs", default="play,review,keys,closing,missing,nodisplay")
+    parser.add_argument("--runs", default="play,review,keys,closing,missing,signals,nodisplay")
     args = parser.parse_args()
 
     binary = os.path.abspath(args.binary)
