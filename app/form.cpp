@@ -1,9 +1,16 @@
 #include "app/form.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "app/scene.h"
 #include "data/config.h"
+#include "data/paths.h"
 #include "quiz/flow.h"
 #include "quiz/startup.h"
 #include "widgets/gl.h"
@@ -25,6 +32,12 @@ TForm1::TForm1() {
     // is in place before the window is first shown.
     loadQuizData();
     platform::setContentAspect(settings.window_width, settings.window_height);
+    // The readers take a missing file for an empty one; a questionnaire without its
+    // statistics, creatures or questions is not worth showing.
+    const UnreadableFile unreadable = findUnreadableQuizFile();
+    if (unreadable.path != nullptr)
+        reportStartupError(
+            fileProblemMessage(kResourceProblem, unreadable.path, unreadable.error).c_str());
 }
 
 TForm1::~TForm1() {
@@ -47,13 +60,43 @@ void computeScales() {
     scaleY = canvasScale(settings.window_height, platform::clientHeight());
 }
 
+}  // namespace
+
 void reportStartupError(const char* text) {
     platform::showMessageBox(text, "Error");
     sceneFailed = true;
     platform::close();
 }
 
-}  // namespace
+std::string fileProblemMessage(const char* headline, const char* path, int error) {
+    const char* why = nullptr;
+    switch (error) {
+        case 0:
+            why = "файл есть, но программа не может его прочесть";
+            break;
+        case ENOENT:
+        case ENOTDIR:
+            why = "нет такого файла";
+            break;
+        case EACCES:
+        case EPERM:
+            why = "нет прав на чтение";
+            break;
+        case EISDIR:
+            why = "это папка, а не файл";
+            break;
+        default:
+            why = std::strerror(error);
+            break;
+    }
+    std::string folder = "(неизвестна)";
+    if (char* cwd = getcwd(nullptr, 0)) {
+        folder = cwd;
+        std::free(cwd);
+    }
+    return std::string(headline) + "\nНе удалось прочесть файл " + resolvePath(path) + ": " + why +
+           ".\nПрограмма читает данные из папки " + folder;
+}
 
 void switchToFullScreen() {
     const int height = platform::formHeight();
@@ -97,8 +140,12 @@ void TForm1::FormPaint() {
             return;
         }
         setInitialRenderState();
-        if (!loadSceneResources()) {
-            reportStartupError("Resource loading problem");
+        const char* failed = nullptr;
+        if (!loadSceneResources(&failed)) {
+            // The file may be there but not be a picture (or, for the font, not one of the
+            // right kind): then there is no error number to give.
+            reportStartupError(
+                fileProblemMessage(kResourceProblem, failed, fileReadError(failed)).c_str());
             return;
         }
         setUpWidgets();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/platform.h"
 
@@ -33,6 +34,14 @@ extern TForm1* Form1;
 
 // True once a first paint failed to build the scene; later paints then draw nothing.
 extern bool sceneFailed;
+
+// The headline of a start-up failure on a file (the box and standard error show the file after it).
+inline constexpr const char* kResourceProblem = "Resource loading problem";
+// Shows a start-up failure in a box titled "Error" (and on standard error) and closes the form.
+void reportStartupError(const char* text);
+// The headline, then in Russian which file could not be read, as the path tried, why (an errno,
+// 0 for a file that is there but could not be used), and the folder the program reads from.
+std::string fileProblemMessage(const char* headline, const char* path, int error);
 
 // Pieces of the paint and input handlers, usable on their own.
 void switchToFullScreen();

@@ -1,5 +1,8 @@
-// creaquiz: a personality questionnaire. Runs in the folder that holds config\, database\ and
-// intf_gfx\.
+// creaquiz: a personality questionnaire. Reads config\, database\, intf_gfx\ and pics\ in the
+// folder it runs in (see app/command_line.h for how that folder is found).
+#include <cstdio>
+
+#include "app/command_line.h"
 #include "app/form.h"
 #include "app/platform.h"
 #include "widgets/errors.h"
@@ -13,15 +16,36 @@ void showFrameworkError(const char* message) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    switch (commandLine.action) {
+        case CommandLine::Action::Help:
+            std::fputs(usageText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::Version:
+            std::fputs(versionText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::Usage:
+            std::fprintf(stderr, "creaquiz: %s\n%s", commandLine.error.c_str(),
+                         usageText().c_str());
+            return 2;
+        case CommandLine::Action::Run:
+            break;
+    }
+    if (!enterDataFolder(commandLine)) return 1;
+
     setFrameworkErrorHandler(showFrameworkError);
     int status = 0;
     {
         TForm1 form;
         if (!form.created) return 1;
         Form1 = &form;
-        platform::showMaximized();
-        platform::runMessageLoop();
+        // A data file that cannot be read was reported in a message box while the form was
+        // made: the window is never shown.
+        if (!sceneFailed) {
+            platform::showMaximized();
+            platform::runMessageLoop();
+        }
         // A scene that could not be built was reported in a message box; say so to the caller
         // as well.
         if (sceneFailed) status = 1;

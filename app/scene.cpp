@@ -172,12 +172,22 @@ void setInitialRenderState() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-bool loadSceneResources() {
-    return font->Load("intf_gfx\\font.bmp") && captionTexture->Load("intf_gfx\\wincapt.jpg") &&
-           frameTexture->Load("intf_gfx\\screen.jpg") &&
-           backgroundTexture->Load("intf_gfx\\backgr.jpg") &&
-           pictureTextureA->Load("intf_gfx\\terminal.jpg") &&
-           pictureTextureB->Load("intf_gfx\\terminal.jpg");
+bool loadSceneResources(const char** failed) {
+    constexpr const char* kFont = "intf_gfx\\font.bmp";
+    const char* path = nullptr;
+    if (!font->Load(kFont)) path = kFont;
+    const struct {
+        gTexture24* texture;
+        const char* path;
+    } pictures[] = {
+        {captionTexture, "intf_gfx\\wincapt.jpg"},   {frameTexture, "intf_gfx\\screen.jpg"},
+        {backgroundTexture, "intf_gfx\\backgr.jpg"}, {pictureTextureA, kTerminalPicture},
+        {pictureTextureB, kTerminalPicture},
+    };
+    for (const auto& p : pictures)
+        if (path == nullptr && !p.texture->Load(p.path)) path = p.path;
+    if (path != nullptr && failed != nullptr) *failed = path;
+    return path == nullptr;
 }
 
 namespace {

@@ -68,8 +68,9 @@ extern int sceneFailAtStage;
 // Initial rendering state and one clear; the context must be able to become current.
 void setInitialRenderState();
 
-// Font, then the five pictures; false at the first one that cannot be loaded.
-bool loadSceneResources();
+// Font, then the five pictures; false at the first one that cannot be loaded, whose program
+// path then goes to *failed when given.
+bool loadSceneResources(const char** failed = nullptr);
 
 // Geometry, texts, callbacks and styles of every widget, in the fixed order.
 void setUpWidgets();

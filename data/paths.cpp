@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -84,4 +85,15 @@ FILE* openDataFile(const char* path, const char* mode) {
     if (observing())
         noteRead({file ? ReadNote::fileOpened : ReadNote::fileMissing, 0, path, real.c_str()});
     return file;
+}
+
+int fileReadError(const char* path) {
+    const std::string real = resolvePath(path);
+    errno = 0;
+    FILE* file = std::fopen(real.c_str(), "rb");
+    if (file == nullptr) return errno != 0 ? errno : ENOENT;
+    struct stat st;
+    const bool folder = fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode);
+    std::fclose(file);
+    return folder ? EISDIR : 0;
 }

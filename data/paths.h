@@ -11,3 +11,7 @@ std::string resolvePath(const char* path);
 
 // fopen of resolvePath(path).
 FILE* openDataFile(const char* path, const char* mode);
+
+// Why a program path cannot be read as a file: 0 when it opens for reading, else the errno of
+// the failure (EISDIR for a folder).
+int fileReadError(const char* path);

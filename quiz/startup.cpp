@@ -1,18 +1,39 @@
 #include "quiz/startup.h"
 
+#include <cerrno>
+
 #include "data/config.h"
 #include "data/creatures.h"
+#include "data/paths.h"
 #include "data/questions.h"
 #include "data/statistics.h"
 #include "quiz/scoring.h"
 
+namespace {
+
+constexpr const char* kConfigPath = "config\\config.txt";
+
+// The configuration only ever selects sets 0 to 2; anything else falls back to the first.
+int32_t selectedSet() {
+    return settings.database_set >= 0 && settings.database_set < 3 ? settings.database_set : 0;
+}
+
+}  // namespace
+
+UnreadableFile findUnreadableQuizFile() {
+    const int configError = fileReadError(kConfigPath);
+    if (configError != 0 && configError != ENOENT && configError != ENOTDIR)
+        return {kConfigPath, configError};
+    for (const char* path : databasePaths[selectedSet()])
+        if (const int error = fileReadError(path); error != 0) return {path, error};
+    return {};
+}
+
 void loadQuizData() {
-    readConfig("config\\config.txt");
+    readConfig(kConfigPath);
     resetStatistics();
     clearQuestionPool();
-    // The configuration only ever selects sets 0 to 2; anything else falls back to the first.
-    const int32_t set =
-        settings.database_set >= 0 && settings.database_set < 3 ? settings.database_set : 0;
+    const int32_t set = selectedSet();
     readStatistics(databasePaths[set][0]);
     readCreatureBase(databasePaths[set][1]);
     readQuestions(databasePaths[set][2]);

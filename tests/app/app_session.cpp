@@ -61,8 +61,9 @@ AppSession::AppSession(const SessionOptions& options) {
         std::ofstream out(dir_ / "config" / "config.txt", std::ios::binary | std::ios::app);
         out << "\n" << w1251(options.configExtra) << "\n";
     }
-    for (const auto& [path, text] : options.files) writeFile(dir_ / path, w1251(text));
+    // Removed first, so that a file can give way to a folder of that name.
     for (const std::string& path : options.remove) fs::remove(dir_ / path);
+    for (const auto& [path, text] : options.files) writeFile(dir_ / path, w1251(text));
 
     previousDir_ = fs::current_path();
     fs::current_path(dir_);

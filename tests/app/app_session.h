@@ -26,7 +26,7 @@ struct SessionOptions {
     std::string config;
     // Files to write (relative path with slashes -> UTF-8 text, stored as Windows-1251).
     std::map<std::string, std::string> files;
-    // Files to delete from the copy.
+    // Files to delete from the copy (before the files above are written).
     std::vector<std::string> remove;
     // Stop before the first paint.
     bool skipFirstPaint = false;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "app/platform.h"
 #include "app/scene.h"
@@ -162,13 +164,21 @@ TEST(Startup, TheCaptionBarIsAttachedFirstAndDrawnOnTop) {
     EXPECT_EQ(fontTexture->first_child, font);
 }
 
+// What standard error (and the box) says of a file that cannot be read: the headline, the path
+// tried and the folder read from.
+std::string fileProblem(const std::string& path, const std::string& why,
+                        const std::filesystem::path& folder) {
+    return "Error: Resource loading problem\nНе удалось прочесть файл " + path + ": " + why +
+           ".\nПрограмма читает данные из папки " + folder.string() + "\n";
+}
+
 TEST(Startup, MissingBackgroundReportsResourceProblemAndCloses) {
     AppSession app(SessionOptions().drop("intf_gfx/backgr.jpg").beforeFirstPaint());
     ::testing::internal::CaptureStderr();
     app.firstPaint();
     app.firstPaint();  // a later paint must not try again
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "Error: Resource loading problem\n");
+    EXPECT_EQ(err, fileProblem("intf_gfx/backgr.jpg", "нет такого файла", app.dir()));
     EXPECT_EQ(sceneReady, 0);
     EXPECT_TRUE(sceneFailed);
     // The pictures before it were loaded, the background was not.
@@ -178,6 +188,70 @@ TEST(Startup, MissingBackgroundReportsResourceProblemAndCloses) {
     EXPECT_EQ(pictureTextureA->gl_name, 0u);
     // The form was closed: the message loop ends at once.
     EXPECT_EQ(platform::runMessageLoop(), 0);
+}
+
+struct UnreadableCase {
+    const char* name;
+    SessionOptions options;
+    const char* path;  // as the message gives it
+    const char* why;
+    bool beforeTheWindow;      // a data file: found before the window is first shown
+    const char* earlier = "";  // what the picture loader said first
+};
+
+class UnreadableFile : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableFile, IsNamedWithTheFolderAndStopsTheStart) {
+    const UnreadableCase& c = GetParam();
+    ::testing::internal::CaptureStderr();
+    AppSession app(c.options);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, c.earlier + fileProblem(c.path, c.why, app.dir()));
+    EXPECT_TRUE(sceneFailed);
+    EXPECT_EQ(sceneReady, 0);
+    // A data file is checked before the first paint: the scene is never built.
+    if (c.beforeTheWindow) {
+        EXPECT_EQ(basement, nullptr);
+    }
+    EXPECT_EQ(platform::runMessageLoop(), 0);  // the form is closed
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, UnreadableFile,
+    ::testing::Values(
+        UnreadableCase{"statistics", SessionOptions().drop("database/varden/creastat.txt"),
+                       "database/varden/creastat.txt", "нет такого файла", true},
+        UnreadableCase{"creatures", SessionOptions().drop("database/varden/creabase.txt"),
+                       "database/varden/creabase.txt", "нет такого файла", true},
+        UnreadableCase{"questions", SessionOptions().drop("database/varden/creaques.txt"),
+                       "database/varden/creaques.txt", "нет такого файла", true},
+        // A folder where the file should be; with the configuration, only such a one counts.
+        UnreadableCase{"questions_folder",
+                       SessionOptions()
+                           .drop("database/varden/creaques.txt")
+                           .write("database/varden/creaques.txt/x", ""),
+                       "database/varden/creaques.txt", "это папка, а не файл", true},
+        UnreadableCase{"configuration_folder",
+                       SessionOptions().drop("config/config.txt").write("config/config.txt/x", ""),
+                       "config/config.txt", "это папка, а не файл", true},
+        // The set the configuration chooses is the one whose files count.
+        UnreadableCase{"other_set", SessionOptions().addConfig("use_calculator kolm"),
+                       "database/kolm/creastat.txt", "нет такого файла", true},
+        UnreadableCase{"font", SessionOptions().drop("intf_gfx/font.bmp"), "intf_gfx/font.bmp",
+                       "нет такого файла", false},
+        UnreadableCase{"font_not_a_picture", SessionOptions().write("intf_gfx/font.bmp", "BM"),
+                       "intf_gfx/font.bmp", "файл есть, но программа не может его прочесть", false,
+                       "Cannot load picture \"intf_gfx\\font.bmp\": not a BMP file\n"},
+        UnreadableCase{"picture", SessionOptions().drop("intf_gfx/terminal.jpg"),
+                       "intf_gfx/terminal.jpg", "нет такого файла", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Startup, WithoutConfigurationNothingIsReported) {
+    ::testing::internal::CaptureStderr();
+    AppSession app(SessionOptions().drop("config/config.txt"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(sceneFailed);
+    EXPECT_EQ(sceneReady, 1);
 }
 
 struct StageCase {
