@@ -7,11 +7,15 @@ Runs, each on a fresh copy of the questionnaire folder:
   keys     the same questionnaire with the keyboard alone: Enter starts, digits answer, Space
            starts again, Esc ends; keys whose button is hidden change nothing
   closing  Alt+F4 ends the program like the exit button
-  missing  without intf_gfx\\backgr.jpg: a box says "Resource loading problem" (and so does
-           standard error); once it is answered the program ends with a failure status
+  missing  without one of the set's three files, a picture or the font: a box says "Resource
+           loading problem" with the file's path and the folder read (and so does standard
+           error); once it is answered the program ends with 1. Without the configuration the
+           intro comes
   signals  SIGTERM and SIGINT end the program at once with a failure status, also while its
            message box waits (`timeout -s TERM 3 creaquiz` among them), and leave no process
            or window of it behind
+  cli      --version, --help, usage errors (status 2), --data, and the start from an empty
+           folder with the data installed beside the program, or with none at all
   nodisplay  DISPLAY names no server: a message on standard error and a failed exit, never
              a program running unseen
 
@@ -20,7 +24,8 @@ images. The canvas is 640 x 352 units; the screen is made exactly twice that, so
 (x, y) is screen pixel (2x, 2y).
 
 Usage: run_e2e.py --binary PATH --content DIR [--font BMP | --font-generator SCRIPT]
-       [--fixture] [--screenshots DIR] [--runs play,review,keys,closing,missing,signals,nodisplay]
+       [--fixture] [--screenshots DIR] [--runs play,review,keys,closing,missing,signals,nodisplay,cli]
+       [--version VERSION]
 """
 import argparse
 import os
@@ -108,12 +113,16 @@ def style_xy(styles, key, x, y):
     return num("x", x), num("y", y)
 
 
+def set_folder(settings):
+    """The database set the configuration chooses."""
+    calc = settings.get("use_calculator", "varden").lower()
+    return {"varden": "varden", "alt_varden": "varden", "tessor": "tessor", "kolm": "kolm"}.get(
+        calc, "varden")
+
+
 def answer_counts(folder, settings):
     """The number of answers of each question, in order."""
-    calc = settings.get("use_calculator", "varden").lower()
-    sub = {"varden": "varden", "alt_varden": "varden", "tessor": "tessor", "kolm": "kolm"}.get(
-        calc, "varden")
-    with open(os.path.join(folder, "database", sub, "creaques.txt"), "rb") as f:
+    with open(os.path.join(folder, "database", set_folder(settings), "creaques.txt"), "rb") as f:
         counts = []
         for t in tokens(f.read()):
             if t == b"?":
@@ -127,6 +136,7 @@ class Layout:
     def __init__(self, folder):
         settings, styles = read_config(os.path.join(folder, "config", "config.txt"))
         self.analyse = settings.get("analyse_answers", "no").lower() == "yes"
+        self.set = set_folder(settings)
         self.answers = answer_counts(folder, settings)
         self.questions = len(self.answers)
         self.start = style_xy(styles, "txtb_start", 330, 330)
@@ -255,12 +265,12 @@ def count_near(px, colour, tolerance=40):
 
 
 class Program:
-    def __init__(self, display, binary, folder, extra_env=None, wrapper=()):
+    def __init__(self, display, binary, folder, extra_env=None, wrapper=(), args=()):
         env = dict(display.env)
         env.update(extra_env or {})
         env = {k: v for k, v in env.items() if v is not None}  # None: not set at all
         # A process group of its own, so that whatever it starts ends with it in kill().
-        self.proc = subprocess.Popen([*wrapper, binary], cwd=folder, env=env,
+        self.proc = subprocess.Popen([*wrapper, binary, *args], cwd=folder, env=env,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                      start_new_session=True)
 
@@ -568,11 +578,128 @@ def dismiss_error_box(display, program):
     display.run("xdotool", "windowfocus", box, "key", "Return")
 
 
+def file_problem(path, folder, why="нет такого файла"):
+    """What the box and standard error say of a file that cannot be read."""
+    return (f"Error: Resource loading problem\nНе удалось прочесть файл {path}: {why}.\n"
+            f"Программа читает данные из папки {folder}\n")
+
+
 def run_missing(display, binary, folder, layout, fixture, screenshots, log):
-    os.remove(os.path.join(folder, "intf_gfx", "backgr.jpg"))
-    code = expect_failed_start(display, binary, folder, {}, "Error: Resource loading problem",
-                               lambda program: dismiss_error_box(display, program))
-    log(f"missing background: box shown and answered, ended with {code}")
+    folder = os.path.realpath(folder)
+    data = f"database/{layout.set}"
+    # (what, the file removed, whether it is found missing before the window is shown)
+    cases = [
+        ("statistics", f"{data}/creastat.txt", True),
+        ("creatures", f"{data}/creabase.txt", True),
+        ("questions", f"{data}/creaques.txt", True),
+        ("picture", "intf_gfx/backgr.jpg", False),
+        ("font", "intf_gfx/font.bmp", False),
+    ]
+    for what, path, before_window in cases:
+        full = os.path.join(folder, path)
+        with open(full, "rb") as f:
+            kept = f.read()
+        os.remove(full)
+
+        def answer(program, what=what, before_window=before_window):
+            wait_for_error_box(display, program)
+            if before_window:
+                check(display.window_geometry().get("Map State") != "IsViewable",
+                      f"missing {what}: the window is shown behind the box")
+            dismiss_error_box(display, program)
+
+        try:
+            code = expect_failed_start(display, binary, folder, {}, file_problem(path, folder),
+                                       answer)
+        finally:
+            with open(full, "wb") as f:
+                f.write(kept)
+        check(code == 1, f"missing {what}: ended with {code}, not 1")
+        log(f"missing {what}: {path} named in the box and on standard error, ended with 1")
+
+    # The configuration is optional: without it the defaults apply and the intro comes.
+    os.remove(os.path.join(folder, "config", "config.txt"))
+    program = Program(display, binary, folder)
+    try:
+        wait_for_window(display, program)
+        # The default intro: white text, no shadow, right of the screens.
+        wait_until(display,
+                   lambda shot: count_near(shot.region((330, 48, 630, 100)), (255, 255, 255)) > 200,
+                   "the intro with the default texts")
+        press(display, "Escape")
+        code, err = program.wait_exit(3)
+        check(code == 0 and "Error" not in err, f"without a configuration: {code}, {err!r}")
+        log("missing configuration: the intro with the defaults")
+    finally:
+        program.kill()
+
+
+def run_command_line(display, binary, folder, layout, fixture, screenshots, log, version=None):
+    def run_quick(*args, cwd=folder):
+        out = subprocess.run([binary, *args], cwd=cwd, env=display.env, capture_output=True,
+                             timeout=10)
+        return out.returncode, out.stdout.decode(), out.stderr.decode()
+
+    code, out, err = run_quick("--version")
+    check(code == 0 and err == "" and out.startswith("creaquiz "), f"--version: {code} {out!r}")
+    if version:
+        check(out == f"creaquiz {version}\n", f"--version says {out!r}, not {version}")
+    code, out, err = run_quick("--help")
+    check(code == 0 and err == "" and "--data" in out and "--version" in out,
+          f"--help: {code} {out!r} {err!r}")
+    log("--version and --help on standard output, status 0")
+    # Usage errors end at once with 2, before any window.
+    for args in (["--frobnicate"], ["extra"], ["--data"], ["--data="], ["-x", "--help"]):
+        started = time.time()
+        code, out, err = run_quick(*args)
+        check(code == 2, f"{args}: status {code}, not 2")
+        check(out == "" and err.startswith("creaquiz: ") and "Использование: creaquiz" in err,
+              f"{args}: no usage on standard error: {err!r}")
+        check(time.time() - started < 2, f"{args}: took {time.time() - started:.1f} s")
+    log("unknown options and stray arguments: usage on standard error, status 2")
+
+    with tempfile.TemporaryDirectory(prefix="cq-e2e-cli-") as work:
+        work = os.path.realpath(work)
+        empty = os.path.join(work, "empty")
+        os.mkdir(empty)
+        nowhere = os.path.join(work, "none")
+        code, out, err = run_quick("--data", nowhere, cwd=empty)
+        check(code == 1 and nowhere in err, f"--data to nowhere: {code} {err!r}")
+
+        # --data from an empty folder; the installed layout, found from the program's own
+        # place (also through a link to it); and a program with nothing beside it, whose start
+        # names what it could not find in the working folder.
+        prefix = os.path.join(work, "prefix")
+        os.makedirs(os.path.join(prefix, "bin"))
+        os.makedirs(os.path.join(prefix, "share"))
+        shutil.copy(binary, os.path.join(prefix, "bin", "creaquiz"))
+        shutil.copytree(folder, os.path.join(prefix, "share", "creaquiz"))
+        os.symlink(os.path.join(prefix, "bin", "creaquiz"), os.path.join(work, "link"))
+        lone = os.path.join(work, "lone")
+        os.mkdir(lone)
+        shutil.copy(binary, os.path.join(lone, "creaquiz"))
+        starts = [
+            ("--data DIR", binary, ["--data", folder]),
+            ("--data=DIR", binary, ["--data=" + folder]),
+            ("installed beside the program", os.path.join(prefix, "bin", "creaquiz"), []),
+            ("through a link", os.path.join(work, "link"), []),
+        ]
+        for what, program_path, args in starts:
+            program = Program(display, program_path, empty, args=args)
+            try:
+                wait_for_window(display, program)
+                wait_for_intro(display, layout)
+                press(display, "Escape")
+                code, err = program.wait_exit(3)
+                check(code == 0, f"{what}: ended with {code}: {err!r}")
+            finally:
+                program.kill()
+            log(f"from an empty folder, {what}: the intro")
+        code = expect_failed_start(
+            display, os.path.join(lone, "creaquiz"), empty, {},
+            file_problem("database/varden/creastat.txt", empty),
+            lambda program: dismiss_error_box(display, program))
+        log(f"nothing to read: the first missing file named, ended with {code}")
 
 
 def children(pid):
@@ -669,7 +796,8 @@ def run_nodisplay(display, binary, folder, layout, fixture, screenshots, log):
 
 
 RUNS = {"play": run_play, "review": run_review, "keys": run_keys, "closing": run_closing,
-        "missing": run_missing, "signals": run_signals, "nodisplay": run_nodisplay}
+        "missing": run_missing, "signals": run_signals, "nodisplay": run_nodisplay,
+        "cli": run_command_line}
 
 
 def main():
@@ -681,7 +809,9 @@ def main():
     parser.add_argument("--fixture", action="store_true",
                         help="the test questionnaire: check its known colours too")
     parser.add_argument("--screenshots", help="save intro, question, review, result here")
-    parser.add_argument("--runs", default="play,review,keys,closing,missing,signals,nodisplay")
+    parser.add_argument("--runs",
+                        default="play,review,keys,closing,missing,signals,nodisplay,cli")
+    parser.add_argument("--version", help="what --version must print after the name")
     args = parser.parse_args()
 
     binary = os.path.abspath(args.binary)
@@ -703,8 +833,9 @@ def main():
                     subprocess.run([sys.executable, args.font_generator, font], check=True)
                 layout = Layout(folder)
                 try:
+                    extra = {"version": args.version} if name == "cli" else {}
                     RUNS[name](display, binary, folder, layout, args.fixture, args.screenshots,
-                               log)
+                               log, **extra)
                     log("passed")
                 except Failure as e:
                     log("FAILED: " + str(e))
