@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,6 +98,35 @@ TEST_P(EachVariant, EveryAnswerMovesAParameterAndEveryParameterCanMove) {
     for (int p = 0; p < parameterCount; ++p)
         EXPECT_LT(parameterMinSum[p], parameterMaxSum[p])
             << "no answer moves parameter " << parameters[p].name;
+}
+
+// The answers move every parameter about as much: summed over all answers, no parameter's total
+// runs more than 1.6 times another's, so no side of a creature is decided by a few questions
+// while another is asked about everywhere.
+TEST_P(EachVariant, AnswerEffectsSpreadOverAllParameters) {
+    ASSERT_GT(parameterCount, 0);
+    std::vector<long> total(static_cast<size_t>(parameterCount), 0);
+    for (int e = 0; e < answerEffectCount; ++e)
+        total[static_cast<size_t>(answerEffects[e].parameter)] += answerEffects[e].value;
+    const auto [lo, hi] = std::minmax_element(total.begin(), total.end());
+    ASSERT_GT(*lo, 0) << parameters[lo - total.begin()].name << " is never raised on balance";
+    EXPECT_LE(*hi * 10, *lo * 16) << parameters[hi - total.begin()].name << " totals " << *hi
+                                  << " over all answers, " << parameters[lo - total.begin()].name
+                                  << " only " << *lo;
+}
+
+// Each creature has a shape of its own: any two differ by at least two steps on some parameter.
+TEST_P(EachVariant, EveryTwoCreaturesDifferClearlySomewhere) {
+    for (int a = 0; a < creatureCount; ++a)
+        for (int b = a + 1; b < creatureCount; ++b) {
+            int widest = 0;
+            for (int p = 0; p < parameterCount; ++p) {
+                const int va = creatureValue[a][p], vb = creatureValue[b][p];
+                if (va != NO_VALUE && vb != NO_VALUE) widest = std::max(widest, std::abs(va - vb));
+            }
+            EXPECT_GE(widest, 2) << creatures[a].id << " and " << creatures[b].id
+                                 << " are within one step of each other on every parameter";
+        }
 }
 
 // What the screen holds, in shown characters (see the layout test for the real measure).
