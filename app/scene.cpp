@@ -57,7 +57,7 @@ int sceneFailAtStage = -1;
 // returns to the line's own colour. The last line gives the version of project(), as --version does.
 const char* const creditsTexts[CREDITS_LINES] = {
     cp1251<"Автор анкеты:\x07 вопросы, ответы и комментарии специалиста">,
-    cp1251<"Художник:\x07 портреты существ, фон, рамки и шрифт">,
+    cp1251<"Художник:\x07 портреты существ, фон и рамки; буквы — шрифт PT Sans от ParaType">,
     cp1251<"Программист:\x07 окно, виджеты, чтение файлов и подсчёт результата">,
     cp1251<"Составитель статистики:\x07 профили существ по всем параметрам">,
     cp1251<"\n\x06Также приложили руку:\x08">,
