@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: first the plain build, then the same
-# suite built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+# Installs what is missing, builds, and runs every test: first the plain build with the page
+# in the browser, then the same suite built with AddressSanitizer, UndefinedBehaviorSanitizer
+# and LeakSanitizer (without the page, whose code runs in the browser).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-scripts/install-deps.sh
-scripts/build.sh build
+scripts/install-deps.sh all
+scripts/web-build.sh content build-web/site
+# The browser is Debian's; puppeteer-core is told not to fetch one of its own.
+(cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+scripts/build.sh build -DCQ_WEB_SITE="$root/build-web/site"
 (cd build && ctest --output-on-failure -j"$(nproc)")
 
 # The sanitized suite, in a folder of its own. Any report fails the test that caused it.
-scripts/build.sh build-asan -DCQ_SANITIZE=ON
+scripts/build.sh build-asan -DCQ_SANITIZE=ON -DCQ_WEB_SITE=
 # SDL unloads Mesa's drivers and libdbus when it shuts down, and LeakSanitizer then cannot tell
 # whose allocations those were. Preloaded, they stay mapped to the end, so what they keep stays
 # theirs; tests/lsan.supp names them should a stack still point there. (They are not ASan's

@@ -26,14 +26,21 @@ case "$calculator" in
 esac
 sed "s/@DEFAULT_SET@/$default_set/" "$root/app/backends/web.html" >"$site/index.html"
 
-(cd "$site" &&
-  /usr/bin/python3 "$packager" common.data --preload "$content/config@/config" \
-    "$content/intf_gfx@/intf_gfx" --js-output=common.js 2>&1 >/dev/null | grep -v FORCE_FILESYSTEM || true)
+# One package: its .data file and the script that fetches it into the program's file system.
+# The packager's reminders go unshown unless it fails.
+pack() {
+  local said
+  if ! said=$(cd "$site" && /usr/bin/python3 "$packager" "$@" 2>&1 >/dev/null); then
+    echo "$said" >&2
+    exit 1
+  fi
+}
+pack common.data --preload "$content/config@/config" "$content/intf_gfx@/intf_gfx" \
+  --js-output=common.js
 for dir in "$content"/database/*/; do
   set=$(basename "$dir")
   args=("$content/database/$set@/database/$set")
   [ -d "$content/pics/$set" ] && args+=("$content/pics/$set@/pics/$set")
-  (cd "$site" && /usr/bin/python3 "$packager" "set-$set.data" --preload "${args[@]}" \
-    --js-output="set-$set.js" 2>&1 >/dev/null | grep -v FORCE_FILESYSTEM || true)
+  pack "set-$set.data" --preload "${args[@]}" --js-output="set-$set.js"
 done
 echo "site: $site"

@@ -93,7 +93,7 @@ void fail(const char* what) {
 
 }  // namespace
 
-bool createMainWindow(const char* caption) {
+bool createMainWindow(const char*) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fail("Cannot start SDL");
         return false;
@@ -105,7 +105,9 @@ bool createMainWindow(const char* caption) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     // The canvas is sized by CSS from the start, so SDL leaves its CSS size to us.
     layOut();
-    window = SDL_CreateWindow(caption, 0, 0, 640, 352, SDL_WINDOW_OPENGL);
+    // SDL makes the window's caption the page's title; the page keeps its own name instead
+    // of the form's caption, which the desktop never shows either (the window is borderless).
+    window = SDL_CreateWindow("creaquiz", 0, 0, 640, 352, SDL_WINDOW_OPENGL);
     if (window == nullptr) {
         fail("Cannot create the window");
         SDL_Quit();
