@@ -15,7 +15,7 @@ int32_t positionInRow(const QuestionRow& row, int32_t answerIndex) {
 }
 
 int32_t rowCount() {
-    return QuestionTable.count < 0             ? 0
+    return QuestionTable.count < 0               ? 0
            : QuestionTable.count > MAX_QUESTIONS ? MAX_QUESTIONS
                                                  : QuestionTable.count;
 }

@@ -73,7 +73,8 @@ void layOut() {
     cssW = std::floor(cssW);
     cssH = std::floor(cssH);
     emscripten_set_element_css_size("#canvas", cssW, cssH);
-    const double ratio = emscripten_get_device_pixel_ratio() > 0 ? emscripten_get_device_pixel_ratio() : 1;
+    const double ratio =
+        emscripten_get_device_pixel_ratio() > 0 ? emscripten_get_device_pixel_ratio() : 1;
     if (window != nullptr)
         SDL_SetWindowSize(window, std::max(1, static_cast<int>(std::lround(cssW * ratio))),
                           std::max(1, static_cast<int>(std::lround(cssH * ratio))));
