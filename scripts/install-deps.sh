@@ -13,6 +13,7 @@ desktop=(
   xvfb xauth xfonts-base xdotool x11-utils imagemagick
   clang libclang-rt-14-dev
   librsvg2-bin fonts-paratype desktop-file-utils dpkg-dev file valgrind
+  lintian appstream gzip
 )
 web=(emscripten python3 dpkg-dev gzip)
 # Node.js (with npm) drives the browser; the machines here come with it, Debian has it too.
