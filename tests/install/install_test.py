@@ -1,17 +1,23 @@
 #!/usr/bin/env python3
-"""Installs creaquiz the two ways a user gets it and starts it the way an applications menu does.
+"""Installs creaquiz the ways a user gets it and starts it the way an applications menu does.
 
   prefix   `cmake --install` into a fresh folder whose name needs quoting in the desktop entry
   package  `cpack -G DEB` in a fresh folder, the package unpacked with `dpkg -x`, its Depends
-           compared with the libraries the binaries link and the running program loads
+           compared with the libraries the binaries link and the running program loads; lintian
+           finds no error in it, its copyright file is machine-readable with both licences
+  apt      the package installed with `apt-get install ./creaquiz_*.deb` (as root), `creaquiz`
+           started by name from PATH in an empty folder, then purged, leaving nothing behind
 
-Each then checks the installed tree and the desktop entry (desktop-file-validate and our own
-reading of it), starts the program from the entry's Exec in the entry's Path under its own
-Xvfb, waits for the first frame, clicks the exit button and expects the program to end with 0.
+prefix and package check the installed tree (with desktop-file-validate and `appstreamcli
+validate --no-net`) and the desktop entry, start the program from the entry's Exec in the
+entry's Path under its own Xvfb, wait for the first frame, click the exit button and expect the
+program to end with 0. prefix also starts `creaquiz` by name from PATH in an empty folder, as
+someone would in a shell.
 
-Usage: install_test.py {prefix|package} --build-dir DIR --source-dir DIR
+Usage: install_test.py {prefix|package|apt} --build-dir DIR --source-dir DIR [--version V]
 """
 import argparse
+import gzip
 import os
 import shutil
 import signal
@@ -28,6 +34,7 @@ SETS = ("varden", "tessor", "kolm")
 SET_FILES = ("creastat.txt", "creabase.txt", "creaques.txt")
 # The package is built for this prefix; the unpacked tree holds it under the extraction root.
 PACKAGE_PREFIX = "/usr"
+METAINFO = "example.creaquiz.creaquiz.metainfo.xml"
 
 
 class Failure(Exception):
@@ -209,6 +216,26 @@ def check_tree(tree, source_dir):
         check(png_size(icon) == (size, size), f"icon {size}x{size} is {png_size(icon)}")
     entry = os.path.join(tree, "share", "applications", "creaquiz.desktop")
     check(os.path.isfile(entry), "share/applications/creaquiz.desktop missing")
+
+    for page in ("man6/creaquiz.6.gz", "man1/creaquiz-tool.1.gz"):
+        path = os.path.join(tree, "share", "man", page)
+        check(os.path.isfile(path), f"share/man/{page} missing")
+        with open(path, "rb") as f:
+            text = gzip.decompress(f.read()).decode()
+        check(text.startswith(".TH ") and ".SH NAME" in text, f"share/man/{page} is no manual page")
+    metainfo = os.path.join(tree, "share", "metainfo", METAINFO)
+    check(os.path.isfile(metainfo), f"share/metainfo/{METAINFO} missing")
+    out = run(["appstreamcli", "validate", "--no-net", metainfo])
+    report = (out.stdout + out.stderr).decode(errors="replace").strip()
+    check(out.returncode == 0, f"appstreamcli validate: {report}")
+    with open(metainfo, encoding="utf-8") as f:
+        xml = f.read()
+    check("<launchable type=\"desktop-id\">creaquiz.desktop</launchable>" in xml,
+          "the metadata does not launch the desktop entry")
+    check(xml.count("<screenshot") >= 2 and 'xml:lang="ru"' in xml,
+          "the metadata lacks screenshots or its Russian texts")
+    check(os.path.isfile(os.path.join(tree, "share", "doc", "creaquiz", "copyright")),
+          "share/doc/creaquiz/copyright missing")
     return entry
 
 
@@ -363,12 +390,17 @@ def mapped_libraries(pid):
     return libs
 
 
-def launch_and_close(argv, workdir, wm_class, data_dir, log, shot=None, on_running=None):
+def launch_and_close(argv, workdir, wm_class, data_dir, log, shot=None, on_running=None,
+                     path=None):
+    """path: a folder put first on PATH, for a program started by its name."""
     display = Display()
     try:
+        env = dict(display.env)
+        if path:
+            env["PATH"] = path + os.pathsep + env.get("PATH", "")
         # A launcher starts the program in Path with the user's environment: nothing else.
         # Its own process group, so that whatever it forks (a message box) ends with it.
-        program = subprocess.Popen(argv, cwd=workdir, env=display.env, start_new_session=True,
+        program = subprocess.Popen(argv, cwd=workdir, env=env, start_new_session=True,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         try:
             window = first_frame(display, program, log)
@@ -467,22 +499,21 @@ def install_prefix(args, work, log):
     argv, workdir, wm_class = check_entry(entry, None, prefix)
     log(f"desktop entry valid: Exec {argv}, Path {workdir}")
     launch_and_close(argv, workdir, wm_class, workdir, log, args.screenshot)
+    # From a shell: by name, in a folder with nothing of the program's in it.
+    empty = os.path.join(work, "empty")
+    os.mkdir(empty)
+    launch_and_close(["creaquiz"], empty, wm_class, workdir, log,
+                     path=os.path.join(prefix, "bin"))
+    log("started as `creaquiz` from PATH in an empty folder")
 
 
 def install_package(args, work, log):
-    out_dir = os.path.join(work, "package")
-    out = run(["cpack", "-G", "DEB", "--config",
-               os.path.join(args.build_dir, "CPackConfig.cmake"), "-B", out_dir])
-    check(out.returncode == 0, f"cpack failed: {(out.stdout + out.stderr).decode(errors='replace')}")
-    debs = [f for f in os.listdir(out_dir) if f.endswith(".deb")]
-    check(len(debs) == 1, f"expected one package, found {debs}")
-    deb = os.path.join(out_dir, debs[0])
+    deb = build_package(args, work, log)
     fields = {k: run(["dpkg-deb", "-f", deb, k]).stdout.decode().strip()
               for k in ("Package", "Architecture")}
     check(fields["Package"] == "creaquiz", f"package name {fields['Package']!r}")
     arch = run(["dpkg", "--print-architecture"]).stdout.decode().strip()
     check(fields["Architecture"] == arch, f"architecture {fields['Architecture']!r}, not {arch}")
-    log(f"built {debs[0]}")
 
     root = os.path.join(work, "unpacked")
     os.mkdir(root)
@@ -525,14 +556,123 @@ def install_package(args, work, log):
 
     launch_and_close(argv, workdir, wm_class, workdir, log, args.screenshot, check_runtime)
 
+    check_debian_files(deb, tree, args, log)
+
+
+def build_package(args, work, log):
+    out_dir = os.path.join(work, "package")
+    out = run(["cpack", "-G", "DEB", "--config",
+               os.path.join(args.build_dir, "CPackConfig.cmake"), "-B", out_dir])
+    check(out.returncode == 0, f"cpack failed: {(out.stdout + out.stderr).decode(errors='replace')}")
+    debs = [f for f in os.listdir(out_dir) if f.endswith(".deb")]
+    check(len(debs) == 1, f"expected one package, found {debs}")
+    log(f"built {debs[0]}")
+    return os.path.join(out_dir, debs[0])
+
+
+def check_debian_files(deb, tree, args, log):
+    """What Debian's tools and users expect of the package beyond the program."""
+    maintainer = run(["dpkg-deb", "-f", deb, "Maintainer"]).stdout.decode().strip()
+    check("<" in maintainer and "@" in maintainer and "localhost" not in maintainer,
+          f"Maintainer is {maintainer!r}")
+    version = run(["dpkg-deb", "-f", deb, "Version"]).stdout.decode().strip()
+    if args.version:
+        check(version.startswith(args.version + "-"), f"package version {version}")
+
+    doc = os.path.join(tree, "share", "doc", "creaquiz")
+    with open(os.path.join(doc, "copyright"), encoding="utf-8") as f:
+        paragraphs = [p for p in f.read().split("\n\n") if p.strip()]
+    fields = [dict(line.split(": ", 1) for line in p.splitlines()
+                   if ": " in line and not line.startswith(" ")) for p in paragraphs]
+    check(fields[0].get("Format", "").startswith(
+        "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0"),
+        "the copyright file is not in the machine-readable format")
+    licences = {f["License"] for f in fields[1:] if "Files" in f}
+    texts = {f["License"] for f in fields[1:] if "Files" not in f and "License" in f}
+    check({"Expat", "ParaType-Free-Font-License"} <= licences,
+          f"copyright names the licences {sorted(licences)}")
+    check(licences <= texts, f"copyright lacks the text of {sorted(licences - texts)}")
+
+    with open(os.path.join(doc, "changelog.Debian.gz"), "rb") as f:
+        changelog = gzip.decompress(f.read()).decode()
+    check(changelog.startswith(f"creaquiz ({version}) "),
+          f"changelog.Debian.gz does not begin with this version {version}")
+
+    out = run(["lintian", "--fail-on", "error", "--tag-display-limit", "0", deb], timeout=300)
+    report = (out.stdout + out.stderr).decode(errors="replace").strip()
+    errors = [line for line in report.splitlines() if line.startswith("E:")]
+    check(out.returncode == 0 and not errors, f"lintian: {report}")
+    for line in report.splitlines():
+        log(f"lintian: {line}")
+    log(f"lintian: no errors ({len(report.splitlines())} other lines)")
+
+
+def package_files(deb):
+    """The files and folders the package puts on the system, as absolute paths."""
+    out = run(["dpkg-deb", "--fsys-tarfile", deb])
+    check(out.returncode == 0, "dpkg-deb could not read the package")
+    import io
+    import tarfile
+    with tarfile.open(fileobj=io.BytesIO(out.stdout)) as tar:
+        return [(os.path.normpath("/" + m.name), m.isdir()) for m in tar.getmembers()]
+
+
+def installed(package):
+    out = run(["dpkg-query", "-W", "-f", "${Status}", package])
+    return out.returncode == 0 and "installed" in out.stdout.decode().split()[-1:]
+
+
+def install_apt(args, work, log):
+    check(os.geteuid() == 0, "needs root")
+    check(not installed("creaquiz"),
+          "creaquiz is installed on this system already; the test would remove it")
+    deb = build_package(args, work, log)
+    apt_env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    apt = ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=300"]
+    try:
+        out = run(apt + ["install", "--no-install-recommends", deb], timeout=600, env=apt_env)
+        check(out.returncode == 0,
+              f"apt-get install failed: {(out.stdout + out.stderr).decode(errors='replace')}")
+        check(installed("creaquiz"), "apt-get install left creaquiz uninstalled")
+        log("installed with apt-get")
+        check_tree("/usr", args.source_dir)
+        found = shutil.which("creaquiz")
+        check(found == "/usr/bin/creaquiz", f"creaquiz on PATH is {found}")
+        version = run(["creaquiz", "--version"]).stdout.decode()
+        if args.version:
+            check(version == f"creaquiz {args.version}\n", f"--version says {version!r}")
+        empty = os.path.join(work, "empty")
+        os.mkdir(empty)
+        launch_and_close(["creaquiz"], empty, "creaquiz", "/usr/share/creaquiz", log,
+                         args.screenshot)
+        log("started as `creaquiz` in an empty folder: the intro, then the exit button")
+    finally:
+        out = run(apt + ["purge", "creaquiz"], timeout=600, env=apt_env)
+        purge_report = (out.stdout + out.stderr).decode(errors="replace")
+    check(out.returncode == 0, f"apt-get purge failed: {purge_report}")
+    check(not installed("creaquiz"), "creaquiz is still installed after the purge")
+    status = run(["dpkg-query", "-W", "creaquiz"])
+    check(status.returncode != 0, f"dpkg still knows creaquiz: {status.stdout.decode()}")
+    left = []
+    for path, is_dir in package_files(deb):
+        if is_dir:
+            # Folders the package shares with others (/usr/bin, /usr/share/man/man6) stay.
+            if os.path.isdir(path) and "creaquiz" in path:
+                left.append(path)
+        elif os.path.lexists(path):
+            left.append(path)
+    check(not left, f"left behind after the purge: {left[:10]}")
+    log("purged: no file or folder of it is left")
+
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("way", choices=("prefix", "package"))
+    parser.add_argument("way", choices=("prefix", "package", "apt"))
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--screenshot", help="save the first frame here")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folder")
+    parser.add_argument("--version", help="the project's version")
     args = parser.parse_args()
     args.build_dir = os.path.abspath(args.build_dir)
     args.source_dir = os.path.abspath(args.source_dir)
@@ -544,7 +684,8 @@ def main():
 
     work = tempfile.mkdtemp(prefix="cq-install-")
     try:
-        (install_prefix if args.way == "prefix" else install_package)(args, work, log)
+        ways = {"prefix": install_prefix, "package": install_package, "apt": install_apt}
+        ways[args.way](args, work, log)
     except Failure as e:
         print(f"FAIL: {e}", file=sys.stderr)
         return 1
