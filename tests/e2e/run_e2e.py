@@ -732,24 +732,29 @@ def wait_for_error_box(display, program):
 
 
 def run_signals(display, binary, folder, layout, fixture, screenshots, log):
-    background = os.path.join(folder, "intf_gfx", "backgr.jpg")
-    with open(background, "rb") as f:
-        picture = f.read()
-    # (what, how the program is started, what it shows when the signal comes, who sends it)
+    # Files whose absence stops the start with a box: a data file before the window is shown
+    # (the quickest box, for timeout's 3 s), a picture with the window up behind it.
+    kept = {}
+    for path in (f"database/{layout.set}/creastat.txt", "intf_gfx/backgr.jpg"):
+        with open(os.path.join(folder, path), "rb") as f:
+            kept[path] = f.read()
+    statistics, background = kept
+    # (what, how the program is started, the file missing or None, the signal or None: timeout
+    # sends it)
     cases = [
-        ("timeout -s TERM 3 with the box up", ("timeout", "-s", "TERM", "3"), "box", None),
-        ("SIGTERM with the box up", (), "box", signal.SIGTERM),
-        ("SIGINT with the box up", (), "box", signal.SIGINT),
-        ("SIGTERM on the intro", (), "intro", signal.SIGTERM),
-        ("SIGINT on the intro", (), "intro", signal.SIGINT),
+        ("timeout -s TERM 3 with the box up", ("timeout", "-s", "TERM", "3"), statistics, None),
+        ("SIGTERM with the box up", (), background, signal.SIGTERM),
+        ("SIGINT with the box up", (), background, signal.SIGINT),
+        ("SIGTERM on the intro", (), None, signal.SIGTERM),
+        ("SIGINT on the intro", (), None, signal.SIGINT),
     ]
-    for what, wrapper, screen, sig in cases:
-        if screen == "box":
-            if os.path.exists(background):
-                os.remove(background)  # a start that stops with its message box
-        else:
-            with open(background, "wb") as f:
-                f.write(picture)
+    for what, wrapper, missing, sig in cases:
+        for path, data in kept.items():
+            with open(os.path.join(folder, path), "wb") as f:
+                f.write(data)
+        screen = "box" if missing else "intro"
+        if missing:
+            os.remove(os.path.join(folder, missing))
         program = Program(display, binary, folder, wrapper=wrapper)
         try:
             started = time.time()
