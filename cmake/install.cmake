@@ -76,7 +76,6 @@ set(CPACK_PACKAGE_NAME creaquiz)
 set(CPACK_PACKAGE_CONTACT "creaquiz developers <creaquiz@users.noreply.invalid>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${CQ_DEBIAN_RELEASE})
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://creaquiz.example/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "personality questionnaire in Russian: which creature are you?")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Creaquiz asks a series of multiple-choice questions in Russian, adds up what\n"
