@@ -678,14 +678,17 @@ def run_command_line(display, binary, folder, layout, fixture, screenshots, log,
         lone = os.path.join(work, "lone")
         os.mkdir(lone)
         shutil.copy(binary, os.path.join(lone, "creaquiz"))
+        # (what, program, arguments, working folder)
         starts = [
-            ("--data DIR", binary, ["--data", folder]),
-            ("--data=DIR", binary, ["--data=" + folder]),
-            ("installed beside the program", os.path.join(prefix, "bin", "creaquiz"), []),
-            ("through a link", os.path.join(work, "link"), []),
+            ("--data DIR", binary, ["--data", folder], empty),
+            ("--data=DIR", binary, ["--data=" + folder], empty),
+            ("--data content, from the folder above it", binary,
+             ["--data", os.path.basename(folder)], os.path.dirname(folder)),
+            ("installed beside the program", os.path.join(prefix, "bin", "creaquiz"), [], empty),
+            ("through a link", os.path.join(work, "link"), [], empty),
         ]
-        for what, program_path, args in starts:
-            program = Program(display, program_path, empty, args=args)
+        for what, program_path, args, cwd in starts:
+            program = Program(display, program_path, cwd, args=args)
             try:
                 wait_for_window(display, program)
                 wait_for_intro(display, layout)
@@ -694,7 +697,7 @@ def run_command_line(display, binary, folder, layout, fixture, screenshots, log,
                 check(code == 0, f"{what}: ended with {code}: {err!r}")
             finally:
                 program.kill()
-            log(f"from an empty folder, {what}: the intro")
+            log(f"{what}: the intro")
         code = expect_failed_start(
             display, os.path.join(lone, "creaquiz"), empty, {},
             file_problem("database/varden/creastat.txt", empty),
