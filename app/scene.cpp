@@ -54,7 +54,7 @@ wText* resultCommentB = nullptr;
 int sceneFailAtStage = -1;
 
 // Code 7 after a role turns the rest of the line white, code 6 paints a line yellow, code 8
-// returns to the line's own colour. The last line gives the version of project(), as --version does.
+// returns to the line's own colour. The last line gives the version of project(), as --version does, and the licence in LICENSE.
 const char* const creditsTexts[CREDITS_LINES] = {
     cp1251<"Автор анкеты:\x07 вопросы, ответы и комментарии специалиста">,
     cp1251<"Художник:\x07 портреты существ, фон и рамки; буквы — шрифт PT Sans от ParaType">,
@@ -62,7 +62,7 @@ const char* const creditsTexts[CREDITS_LINES] = {
     cp1251<"Составитель статистики:\x07 профили существ по всем параметрам">,
     cp1251<"\n\x06Также приложили руку:\x08">,
     cp1251<"Первые испытуемые:\x07 прошли анкету много раз и не обиделись на результат">,
-    cp1251<"\n\x06Версия:\x08 " CQ_VERSION>,
+    cp1251<"\n\x06Версия:\x08 " CQ_VERSION ", лицензия MIT (файл LICENSE)">,
 };
 
 namespace {
