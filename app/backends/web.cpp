@@ -72,12 +72,19 @@ void layOut() {
     }
     cssW = std::floor(cssW);
     cssH = std::floor(cssH);
-    emscripten_set_element_css_size("#canvas", cssW, cssH);
+    // Each change of the canvas's size costs the browser a new drawing buffer: only on change.
+    static double shownW = 0, shownH = 0;
+    if (cssW != shownW || cssH != shownH) {
+        emscripten_set_element_css_size("#canvas", cssW, cssH);
+        shownW = cssW;
+        shownH = cssH;
+    }
     const double ratio =
         emscripten_get_device_pixel_ratio() > 0 ? emscripten_get_device_pixel_ratio() : 1;
-    if (window != nullptr)
-        SDL_SetWindowSize(window, std::max(1, static_cast<int>(std::lround(cssW * ratio))),
-                          std::max(1, static_cast<int>(std::lround(cssH * ratio))));
+    const int pixelsW = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
+    const int pixelsH = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+    if (window != nullptr && (pixelsW != clientWidth() || pixelsH != clientHeight()))
+        SDL_SetWindowSize(window, pixelsW, pixelsH);
 }
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {

@@ -1,0 +1,163 @@
+#!/usr/bin/env node
+// The page's benchmarks, in headless Chromium with SwiftShader (bench/web.sh builds what they
+// need and runs this):
+//   bytes        what the default questionnaire transfers: every file the page fetches until
+//                its first frame, raw and as a server that compresses HTML, JavaScript and
+//                WebAssembly with gzip sends it (.data packages go as they are)
+//   first frame  navigation to the first frame that shows something, the page against the
+//                floor (bench/web/floor.cpp) in the same run, alternately, each in a fresh
+//                browser context (no cache)
+//   frame        the result screen's frame against a background-only frame (bench/web/frame.cpp)
+//   memory       the peak resident memory of the page's renderer process from navigation
+//                to a shown result, and the program's WebAssembly memory
+//
+//   web_bench.js --site DIR [--runs N] [--json FILE]
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { execFileSync } = require('child_process');
+const support = require('../../tests/web/page_support');
+
+const args = { runs: '7' };
+for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].slice(2)] = process.argv[i + 1];
+const site = path.resolve(args.site);
+const runs = Number(args.runs);
+
+const median = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+// Notes the time of the first animation frame after the first call that puts something on the
+// canvas: a draw call, or for the floor a clear (the program clears before it has anything to
+// show, so its clears do not count).
+function hookFirstFrame(countClear) {
+  const mark = () => {
+    if (window.cqDrawnAt !== undefined) return;
+    window.cqDrawnAt = performance.now();
+    requestAnimationFrame(() => { window.cqFirstFrame = performance.now(); });
+  };
+  const names = countClear ? ['clear', 'drawElements', 'drawArrays'] : ['drawElements', 'drawArrays'];
+  for (const name of names) {
+    const original = WebGLRenderingContext.prototype[name];
+    WebGLRenderingContext.prototype[name] = function (...a) {
+      mark();
+      return original.apply(this, a);
+    };
+  }
+}
+
+async function firstFrame(browser, url, countClear) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1280, height: 704 });
+  await page.evaluateOnNewDocument(hookFirstFrame, countClear);
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.cqFirstFrame !== undefined, { timeout: 60000 });
+  const ms = await page.evaluate(() => window.cqFirstFrame);
+  await context.close();
+  return ms;
+}
+
+function gzipSize(file) {
+  return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+}
+
+async function bytes(browser, url) {
+  const page = await browser.newPage();
+  const fetched = [];
+  page.on('response', (r) => {
+    const name = decodeURIComponent(new URL(r.url()).pathname).replace(/^\//, '') || 'index.html';
+    if (r.status() === 200) fetched.push(name);
+  });
+  await page.setViewport({ width: 1280, height: 704 });
+  await page.evaluateOnNewDocument(hookFirstFrame, false);
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.cqFirstFrame !== undefined, { timeout: 60000 });
+  await page.close();
+  const files = fetched.map((name) => {
+    const file = path.join(site, name);
+    const raw = fs.statSync(file).size;
+    const compressed = /\.(html|js|wasm)$/.test(name) ? gzipSize(file) : raw;
+    return { name, raw, sent: compressed };
+  });
+  return {
+    files,
+    raw: files.reduce((s, f) => s + f.raw, 0),
+    sent: files.reduce((s, f) => s + f.sent, 0),
+  };
+}
+
+async function frame(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 704 });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => Module.cqBenchResult !== undefined, { timeout: 120000 });
+  const result = JSON.parse(await page.evaluate(() => Module.cqBenchResult));
+  await page.close();
+  return result;
+}
+
+// Resident memory of the renderer processes under the browser, in kB.
+function rendererKb(browserPid) {
+  let total = 0;
+  const out = execFileSync('ps', ['-e', '-o', 'pid=,ppid=,rss=,args='], { encoding: 'utf8' });
+  for (const line of out.split('\n')) {
+    const m = line.trim().match(/^(\d+)\s+(\d+)\s+(\d+)\s+(.*)$/);
+    if (m && m[4].includes('--type=renderer') && m[4].includes('chromium')) total += Number(m[3]);
+  }
+  return total;
+}
+
+async function memory(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 704 });
+  let peak = 0;
+  const timer = setInterval(() => { peak = Math.max(peak, rendererKb(browser.process().pid)); }, 50);
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.title !== 'creaquiz', { timeout: 60000 });
+  await support.sleep(1000);
+  clearInterval(timer);
+  peak = Math.max(peak, rendererKb(browser.process().pid));
+  const wasm = await page.evaluate(() => Module.HEAP8.length);
+  await page.close();
+  return { rendererPeakKb: peak, wasmMemoryBytes: wasm };
+}
+
+(async () => {
+  const server = await support.serve(site);
+  const browser = await support.launch();
+  const rows = Number(args.rows || 27);
+  const zeros = new Array(rows).fill(0).join(',');
+  try {
+    const result = {};
+    result.bytes = await bytes(browser, server.url);
+    const page = [], floor = [];
+    for (let i = 0; i < runs; ++i) {
+      page.push(await firstFrame(browser, server.url, false));
+      floor.push(await firstFrame(browser, `${server.url}bench.html?program=web-floor`, true));
+    }
+    result.firstFrame = { pageMs: median(page), floorMs: median(floor), page, floor,
+                          ratio: median(page) / median(floor) };
+    result.frame = await frame(browser, `${server.url}bench.html?program=web-frame&set=varden#${zeros}`);
+    result.frame.ratio = result.frame.frame_ms / result.frame.background_ms;
+    result.memory = await memory(browser, `${server.url}#${zeros}`);
+    const text = JSON.stringify(result, null, 2);
+    if (args.json) fs.writeFileSync(args.json, text + '\n');
+    console.log(text);
+    const b = result.bytes, f = result.firstFrame, fr = result.frame;
+    console.log(`\ntransferred: ${(b.sent / 1000).toFixed(0)} kB (raw ${(b.raw / 1000).toFixed(0)} kB) ` +
+                `— budget 1000 kB: ${b.sent <= 1e6 ? 'met' : 'NOT met'}`);
+    console.log(`first frame: ${f.pageMs.toFixed(0)} ms, floor ${f.floorMs.toFixed(0)} ms, ` +
+                `${f.ratio.toFixed(2)}x — budget 1.5x: ${f.ratio <= 1.5 ? 'met' : 'NOT met'}`);
+    console.log(`result frame: ${fr.frame_ms.toFixed(2)} ms, background ${fr.background_ms.toFixed(2)} ms, ` +
+                `${fr.ratio.toFixed(2)}x — budget 3x: ${fr.ratio <= 3 ? 'met' : 'NOT met'}`);
+    console.log(`memory: renderer peak ${(result.memory.rendererPeakKb / 1024).toFixed(0)} MB, ` +
+                `wasm ${(result.memory.wasmMemoryBytes / 1048576).toFixed(0)} MB`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+})();
