@@ -364,6 +364,18 @@ def page_to_result(display, layout, terminal):
         check(pages <= layout.questions, "the review never reached the result")
 
 
+def check_first_answers_result(display, layout, terminal, fixture):
+    """The result after the first answer to every question; returns its screenshot."""
+    result = display.shot()
+    check(colour_distance(result.mean(layout.picture), terminal) > 20,
+          "the result picture's region still shows the terminal picture")
+    if fixture:
+        # Every first answer leads to the dragon, whose picture's left half is red.
+        check(colour_distance(result.pixel(layout.picture[0] + 10, layout.picture[1] + 60),
+                              (220, 30, 20)) < 40, "screen A does not show the dragon")
+    return result
+
+
 def run_play(display, binary, folder, layout, fixture, screenshots, log):
     program = Program(display, binary, folder)
     try:
@@ -401,13 +413,7 @@ def run_play(display, binary, folder, layout, fixture, screenshots, log):
         answer_all(display, layout, log)
         if layout.analyse:
             page_to_result(display, layout, terminal)
-        result = display.shot()
-        check(colour_distance(result.mean(layout.picture), terminal) > 20,
-              "the result picture's region still shows the terminal picture")
-        if fixture:
-            # Every first answer leads to the dragon, whose picture's left half is red.
-            check(colour_distance(result.pixel(layout.picture[0] + 10, layout.picture[1] + 60),
-                                  (220, 30, 20)) < 40, "screen A does not show the dragon")
+        result = check_first_answers_result(display, layout, terminal, fixture)
         if screenshots:
             display.save(os.path.join(screenshots, "result.png"))
         log("result shown")
@@ -514,12 +520,7 @@ def run_keys(display, binary, folder, layout, fixture, screenshots, log):
             shot = key_and_wait(display, "KP_1" if q == 1 else "1", WHOLE,
                                 f"the screen after answer {q + 1}", shot)
         log(f"answered {layout.questions} questions with digit keys")
-        result = display.shot()
-        check(colour_distance(result.mean(layout.picture), terminal) > 20,
-              "the result picture's region still shows the terminal picture")
-        if fixture:
-            check(colour_distance(result.pixel(layout.picture[0] + 10, layout.picture[1] + 60),
-                                  (220, 30, 20)) < 40, "screen A does not show the dragon")
+        result = check_first_answers_result(display, layout, terminal, fixture)
         keys_change_nothing(display, ["1", "2"], "the result")
         log("result shown")
 
