@@ -41,6 +41,13 @@ class Failure(Exception):
     pass
 
 
+class Skipped(Exception):
+    pass
+
+
+SKIP_STATUS = 77  # what ctest is told to count as skipped
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -623,7 +630,8 @@ def installed(package):
 
 
 def install_apt(args, work, log):
-    check(os.geteuid() == 0, "needs root")
+    if os.geteuid() != 0:
+        raise Skipped("installing with apt needs root")
     check(not installed("creaquiz"),
           "creaquiz is installed on this system already; the test would remove it")
     deb = build_package(args, work, log)
@@ -689,6 +697,9 @@ def main():
     except Failure as e:
         print(f"FAIL: {e}", file=sys.stderr)
         return 1
+    except Skipped as e:
+        print(f"SKIPPED: {e}")
+        return SKIP_STATUS
     finally:
         if args.keep:
             log(f"kept {work}")
