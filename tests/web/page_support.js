@@ -289,6 +289,14 @@ class Page {
     return this.shot();
   }
 
+  async keyAndWait(key, box, what, before) {
+    before = before || (await this.shot());
+    await this.page.keyboard.press(key);
+    await this.waitForChange(box, before, what);
+    await sleep(150);
+    return this.shot();
+  }
+
   async resize(w, h) {
     await this.page.setViewport({ width: w, height: h, hasTouch: true });
   }

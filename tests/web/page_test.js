@@ -5,7 +5,7 @@
 //
 // Usage: page_test.js --site DIR --tool CREAQUIZ_TOOL --content DIR CASE
 //        [--desktop-shot PNG --out DIR] [--screenshots DIR]
-// Cases: first-frame, play, shared, fragments, exit, missing, variant, input, desktop.
+// Cases: first-frame, play, keys, shared, fragments, exit, missing, variant, input, desktop.
 'use strict';
 
 const fs = require('fs');
@@ -112,6 +112,28 @@ const cases = {
     // Again: a new run, and the address no longer points at the old result.
     await page.clickAndWait(layout.restart, WHOLE, 'the first question again', result);
     check((await page.hash()) === '', `address after "again": ${await page.hash()}`);
+    check(page.errors.length === 0, `page errors: ${page.errors}`);
+  },
+
+  // The keyboard alone, as on the desktop: Enter starts, digits answer (a different answer in
+  // every row), Enter turns the review's pages, Esc ends the program.
+  async keys(browser, site) {
+    const page = await Page.open(browser, site.url);
+    let shot = await page.waitForIntro(layout);
+    shot = await page.keyAndWait('Enter', WHOLE, 'the first question', shot);
+    const positions = dump.question_table.map((row, r) => (r * 7 + 3) % row.answers.length);
+    for (const [r, p] of positions.entries()) {
+      shot = await page.keyAndWait(p === 9 ? '0' : String(p + 1), WHOLE, `the screen after row ${r + 1}`, shot);
+    }
+    for (let pages = 0; (await page.title()) === 'creaquiz'; ++pages) {
+      check(pages <= rows, 'the review never reached the result');
+      shot = await page.keyAndWait('Enter', WHOLE, `review page ${pages + 2} or the result`, shot);
+    }
+    check((await page.hash()) === '#' + positions.join(','), `address ${await page.hash()}, answered ${positions}`);
+    const title = await page.title();
+    check(title === expectedTitle(positions), `title "${title}", expected "${expectedTitle(positions)}"`);
+    await page.page.keyboard.press('Escape');
+    await page.waitForSelector('#cq-exit');
     check(page.errors.length === 0, `page errors: ${page.errors}`);
   },
 
