@@ -60,9 +60,13 @@ EM_JS(void, pageSetResult, (const char* positions, const char* summary), {
 });
 // clang-format on
 
-// The largest rectangle of the content's proportions inside the browser window, in CSS
-// pixels; the canvas then holds as many device pixels.
-void layOut() {
+struct Size {
+    int width, height;
+};
+
+// The largest rectangle of the content's proportions inside the browser window: sets the
+// canvas's CSS size to it and returns how many device pixels that is.
+Size fitCanvas() {
     const double innerW = std::max(1.0, pageInnerWidth());
     const double innerH = std::max(1.0, pageInnerHeight());
     double cssW = innerW, cssH = innerW * aspectHeight / aspectWidth;
@@ -72,7 +76,6 @@ void layOut() {
     }
     cssW = std::floor(cssW);
     cssH = std::floor(cssH);
-    // Each change of the canvas's size costs the browser a new drawing buffer: only on change.
     static double shownW = 0, shownH = 0;
     if (cssW != shownW || cssH != shownH) {
         emscripten_set_element_css_size("#canvas", cssW, cssH);
@@ -81,10 +84,15 @@ void layOut() {
     }
     const double ratio =
         emscripten_get_device_pixel_ratio() > 0 ? emscripten_get_device_pixel_ratio() : 1;
-    const int pixelsW = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
-    const int pixelsH = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
-    if (window != nullptr && (pixelsW != clientWidth() || pixelsH != clientHeight()))
-        SDL_SetWindowSize(window, pixelsW, pixelsH);
+    return {std::max(1, static_cast<int>(std::lround(cssW * ratio))),
+            std::max(1, static_cast<int>(std::lround(cssH * ratio)))};
+}
+
+// Each change of the canvas's size costs the browser a new drawing buffer: only on change.
+void layOut() {
+    const Size size = fitCanvas();
+    if (window != nullptr && (size.width != clientWidth() || size.height != clientHeight()))
+        SDL_SetWindowSize(window, size.width, size.height);
 }
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
@@ -111,11 +119,12 @@ bool createMainWindow(const char*) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    // The canvas is sized by CSS from the start, so SDL leaves its CSS size to us.
-    layOut();
+    // The canvas is sized by CSS from the start, so SDL leaves its CSS size to us, and the
+    // window is made at the size it will show.
+    const Size size = fitCanvas();
     // SDL makes the window's caption the page's title; the page keeps its own name instead
     // of the form's caption, which the desktop never shows either (the window is borderless).
-    window = SDL_CreateWindow("creaquiz", 0, 0, 640, 352, SDL_WINDOW_OPENGL);
+    window = SDL_CreateWindow("creaquiz", 0, 0, size.width, size.height, SDL_WINDOW_OPENGL);
     if (window == nullptr) {
         fail("Cannot create the window");
         SDL_Quit();

@@ -9,7 +9,8 @@
 //                browser context (no cache)
 //   frame        the result screen's frame against a background-only frame (bench/web/frame.cpp)
 //   memory       the peak resident memory of the page's renderer process from navigation
-//                to a shown result, and the program's WebAssembly memory
+//                to a shown result, and the program's WebAssembly memory; the same of the
+//                floor's page
 //
 //   web_bench.js --site DIR [--runs N] [--json FILE]
 'use strict';
@@ -111,17 +112,17 @@ function rendererKb(browserPid) {
   return total;
 }
 
-async function memory(browser, url) {
+async function memory(browser, url, ready) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 704 });
   let peak = 0;
   const timer = setInterval(() => { peak = Math.max(peak, rendererKb(browser.process().pid)); }, 50);
   await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => document.title !== 'creaquiz', { timeout: 60000 });
+  await page.waitForFunction(ready, { timeout: 60000 });
   await support.sleep(1000);
   clearInterval(timer);
   peak = Math.max(peak, rendererKb(browser.process().pid));
-  const wasm = await page.evaluate(() => Module.HEAP8.length);
+  const wasm = await page.evaluate(() => (Module.HEAP8 ? Module.HEAP8.length : 0));
   await page.close();
   return { rendererPeakKb: peak, wasmMemoryBytes: wasm };
 }
@@ -143,7 +144,9 @@ async function memory(browser, url) {
                           ratio: median(page) / median(floor) };
     result.frame = await frame(browser, `${server.url}bench.html?program=web-frame&set=varden#${zeros}`);
     result.frame.ratio = result.frame.frame_ms / result.frame.background_ms;
-    result.memory = await memory(browser, `${server.url}#${zeros}`);
+    result.memory = await memory(browser, `${server.url}#${zeros}`, () => document.title !== 'creaquiz');
+    result.floorMemory = await memory(browser, `${server.url}bench.html?program=web-floor`,
+                                      () => Module.calledRun === true);
     const text = JSON.stringify(result, null, 2);
     if (args.json) fs.writeFileSync(args.json, text + '\n');
     console.log(text);
@@ -155,7 +158,9 @@ async function memory(browser, url) {
     console.log(`result frame: ${fr.frame_ms.toFixed(2)} ms, background ${fr.background_ms.toFixed(2)} ms, ` +
                 `${fr.ratio.toFixed(2)}x — budget 3x: ${fr.ratio <= 3 ? 'met' : 'NOT met'}`);
     console.log(`memory: renderer peak ${(result.memory.rendererPeakKb / 1024).toFixed(0)} MB, ` +
-                `wasm ${(result.memory.wasmMemoryBytes / 1048576).toFixed(0)} MB`);
+                `wasm ${(result.memory.wasmMemoryBytes / 1048576).toFixed(0)} MB; floor ` +
+                `${(result.floorMemory.rendererPeakKb / 1024).toFixed(0)} MB, ` +
+                `wasm ${(result.floorMemory.wasmMemoryBytes / 1048576).toFixed(0)} MB`);
   } finally {
     await browser.close();
     server.close();
