@@ -21,6 +21,7 @@
 #include "app/platform.h"
 #include "app/scene.h"
 #include "bench/app_harness.h"
+#include "bench/background_frame.h"
 #include "bench/swap_probe.h"
 #include "data/config.h"
 #include "data/questions.h"
@@ -39,22 +40,10 @@ void saveShot(SDL_Window* window) {
     shotName.clear();
 }
 
-// One frame of only the background quad, through the same projection, flush and swap.
-void drawBackgroundOnly() {
-    platform::makeOpenGLPanelCurrent();
-    glViewport(0, 0, platform::clientWidth(), platform::clientHeight());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, settings.window_width, settings.window_height, 0, -100, 100);
-    basement->Draw();
-    glFlush();
-    platform::swapBuffers();
-}
-
 double timeFrame(bool backgroundOnly) {
     const int64_t start = probe::nowNs();
     if (backgroundOnly)
-        drawBackgroundOnly();
+        bench::drawBackgroundOnly();
     else
         drawFrame();
     glFinish();

@@ -141,11 +141,7 @@ void showMaximized() {
 }
 
 void destroyMainWindow() {
-    if (context != nullptr) SDL_GL_DeleteContext(context);
-    context = nullptr;
-    if (window != nullptr) SDL_DestroyWindow(window);
-    window = nullptr;
-    SDL_Quit();
+    sdl::closeWindow();
 }
 
 int formHeight() {
@@ -160,18 +156,6 @@ int formWidth() {
     int top, left, bottom, right;
     borders(top, left, bottom, right);
     return clientWidth() + left + right;
-}
-
-int clientWidth() {
-    int w = 0, h = 0;
-    if (window != nullptr) SDL_GetWindowSize(window, &w, &h);
-    return w;
-}
-
-int clientHeight() {
-    int w = 0, h = 0;
-    if (window != nullptr) SDL_GetWindowSize(window, &w, &h);
-    return h;
 }
 
 void setBorderStyle(BorderStyle style) {

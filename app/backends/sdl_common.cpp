@@ -90,6 +90,14 @@ void tickIfDue() {
     if (timerHandler != nullptr) timerHandler();
 }
 
+void closeWindow() {
+    if (context != nullptr) SDL_GL_DeleteContext(context);
+    context = nullptr;
+    if (window != nullptr) SDL_DestroyWindow(window);
+    window = nullptr;
+    SDL_Quit();
+}
+
 void paintNow() {
     makeOpenGLPanelCurrent();
     if (paintHandler != nullptr) paintHandler();
@@ -138,6 +146,18 @@ void dispatch(const SDL_Event& e) {
 }  // namespace sdl
 
 // ---- What both backends do alike ----
+
+int clientWidth() {
+    int w = 0, h = 0;
+    if (sdl::window != nullptr) SDL_GetWindowSize(sdl::window, &w, &h);
+    return w;
+}
+
+int clientHeight() {
+    int w = 0, h = 0;
+    if (sdl::window != nullptr) SDL_GetWindowSize(sdl::window, &w, &h);
+    return h;
+}
 
 void repaint() {
     sdl::paintNow();

@@ -23,6 +23,9 @@ int untilNextTick();
 // catches up: after a long handler or a busy spell the next tick is a whole interval away.
 void tickIfDue();
 
+// Deletes the context, destroys the window and shuts SDL down.
+void closeWindow();
+
 // Makes the context current and calls the paint handler.
 void paintNow();
 

@@ -157,11 +157,7 @@ void showMaximized() {
 
 void destroyMainWindow() {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    if (context != nullptr) SDL_GL_DeleteContext(context);
-    context = nullptr;
-    if (window != nullptr) SDL_DestroyWindow(window);
-    window = nullptr;
-    SDL_Quit();
+    sdl::closeWindow();
     pageShowExit();
 }
 
@@ -171,18 +167,6 @@ int formHeight() {
 }
 int formWidth() {
     return clientWidth();
-}
-
-int clientWidth() {
-    int w = 0, h = 0;
-    if (window != nullptr) SDL_GetWindowSize(window, &w, &h);
-    return w;
-}
-
-int clientHeight() {
-    int w = 0, h = 0;
-    if (window != nullptr) SDL_GetWindowSize(window, &w, &h);
-    return h;
 }
 
 // A page has no border, position or window state; its size follows the browser window.

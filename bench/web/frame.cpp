@@ -13,6 +13,7 @@
 #include "app/form.h"
 #include "app/platform.h"
 #include "app/scene.h"
+#include "bench/background_frame.h"
 #include "data/config.h"
 #include "quiz/flow.h"
 #include "widgets/basement.h"
@@ -25,21 +26,10 @@ void finish() {
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
-void drawBackgroundOnly() {
-    platform::makeOpenGLPanelCurrent();
-    glViewport(0, 0, platform::clientWidth(), platform::clientHeight());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, settings.window_width, settings.window_height, 0, -100, 100);
-    basement->Draw();
-    glFlush();
-    platform::swapBuffers();
-}
-
 double timeFrame(bool backgroundOnly) {
     const double start = emscripten_get_now();
     if (backgroundOnly)
-        drawBackgroundOnly();
+        bench::drawBackgroundOnly();
     else
         drawFrame();
     finish();
