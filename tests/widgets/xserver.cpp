@@ -7,14 +7,24 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
 
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
             int stdout_fd) {
+    // A variable given here replaces the inherited one: getenv finds the first of two, so the
+    // caller's DISPLAY left in front would send the child to the caller's X server.
+    const auto given = [&extra_env](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('=') + 1);
+        for (const auto& e : extra_env)
+            if (std::string_view(e).substr(0, e.find('=') + 1) == name) return true;
+        return false;
+    };
     std::vector<std::string> env_strings;
-    for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
+    for (char** e = environ; *e != nullptr; ++e)
+        if (!given(*e)) env_strings.emplace_back(*e);
     for (const auto& e : extra_env) env_strings.push_back(e);
     std::vector<char*> argv, envp;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
