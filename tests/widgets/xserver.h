@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// Starts args[0] with the environment, where extra_env's variables ("NAME=value") replace
-// or add to the inherited ones; standard output goes to stdout_fd when given. Descriptors that are not close-on-exec are inherited. -1 on failure.
+// Starts args[0] with the environment, where extra_env's variables ("NAME=value") replace or
+// add to the inherited ones; standard output goes to stdout_fd when given. Descriptors that
+// are not close-on-exec are inherited. -1 on failure.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
             int stdout_fd = -1);
 // Waits up to `ms` for the child; its exit status (128 when killed by a signal), or -1 if it

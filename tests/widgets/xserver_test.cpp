@@ -1,5 +1,7 @@
 // The children the X server tests start: the variables given to one replace the caller's, so
 // that a child meant for the test's own Xvfb never reaches the caller's display.
+#include "tests/widgets/xserver.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,8 +9,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "tests/widgets/xserver.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& extra_
     return lines;
 }
 
-std::vector<std::string> entriesNamed(const std::vector<std::string>& env, const std::string& name) {
+std::vector<std::string> entriesNamed(const std::vector<std::string>& env,
+                                      const std::string& name) {
     std::vector<std::string> found;
     for (const auto& e : env)
         if (e.compare(0, name.size() + 1, name + "=") == 0) found.push_back(e);
@@ -51,10 +52,10 @@ TEST(SpawnTest, GivenVariablesReplaceTheInheritedOnesAndTheRestIsKept) {
         const char* name;
         std::vector<std::string> expected;
     };
-    for (const Case& c : {Case{"DISPLAY", {"DISPLAY=:7"}},
-                          Case{"CQ_SPAWN_ADDED", {"CQ_SPAWN_ADDED=given"}},
-                          Case{"CQ_SPAWN_KEPT", {"CQ_SPAWN_KEPT=inherited"}},
-                          Case{"DISPLAY_SUFFIXED", {"DISPLAY_SUFFIXED=inherited"}}})
+    for (const Case& c :
+         {Case{"DISPLAY", {"DISPLAY=:7"}}, Case{"CQ_SPAWN_ADDED", {"CQ_SPAWN_ADDED=given"}},
+          Case{"CQ_SPAWN_KEPT", {"CQ_SPAWN_KEPT=inherited"}},
+          Case{"DISPLAY_SUFFIXED", {"DISPLAY_SUFFIXED=inherited"}}})
         EXPECT_EQ(c.expected, entriesNamed(env, c.name)) << c.name;
 }
 
