@@ -52,7 +52,7 @@ uint64_t lastFrame = 0;
 int32_t lastFrameState = 0;
 bool restarted = false;
 
-int clicks = 0, asSpecified = 0, late = 0;
+int clicks = 0, onTime = 0, late = 0;
 
 void onSwap(SDL_Window* window) {
     lastFrame = probe::backBufferChecksum(window);
@@ -119,7 +119,7 @@ bool arrived(const Click& c) {
 
 void report(int ticks) {
     ++clicks;
-    if (ticks == expectedTicks) ++asSpecified;
+    if (ticks == expectedTicks) ++onTime;
     if (ticks > expectedTicks || ticks < 0) ++late;
     std::printf(
         "{\"click\": \"%s\", \"from_state\": %d, \"ticks\": %d, \"expected\": %d, "
@@ -207,6 +207,6 @@ int main(int argc, char** argv) {
     std::printf(
         "{\"summary\": true, \"clicks\": %d, \"as_prescribed\": %d, \"later_than_prescribed\": %d, "
         "\"ticks\": %d}\n",
-        clicks, asSpecified, late, tickNo);
+        clicks, onTime, late, tickNo);
     return clicks > 0 && late == 0 ? 0 : 1;
 }

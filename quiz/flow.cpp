@@ -244,5 +244,5 @@ void onCreditsClose(int32_t) {
     creditsButton->ApplyStyle(style(txtb_copy));
     QuizState.requested = QuizState.savedState;
     performTransition();
-    QuizState.savedState = -2;
+    QuizState.savedState = STATE_INTRO;
 }

@@ -12,9 +12,9 @@ constexpr int32_t STATE_CREDITS = -3;
 constexpr int32_t STATE_REVIEW = -4;
 
 struct QuizStateData {
-    int32_t current = STATE_INTRO;    // what the screen shows
-    int32_t requested = STATE_INTRO;  // what it shows next
-    int32_t savedState = -2;          // where closing the credits returns; negative: no question
+    int32_t current = STATE_INTRO;     // what the screen shows
+    int32_t requested = STATE_INTRO;   // what it shows next
+    int32_t savedState = STATE_INTRO;  // where closing the credits returns; negative: no question
     bool timerBusy = false;
 };
 extern QuizStateData QuizState;

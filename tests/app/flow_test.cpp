@@ -178,7 +178,7 @@ TEST(Flow, CreditsOpenAndCloseAtOnceOnTheIntro) {
 
     app.click(creditsButton);
     EXPECT_EQ(QuizState.current, STATE_INTRO);
-    EXPECT_EQ(QuizState.savedState, -2);
+    EXPECT_EQ(QuizState.savedState, STATE_INTRO);
     EXPECT_TRUE(creditsHidden());
     EXPECT_TRUE(introText->visible);
     EXPECT_EQ(shown(creditsButton), w1251("Автора, блин, сюда!"));
@@ -205,7 +205,7 @@ TEST(Flow, CreditsOnAQuestionReturnToTheSameQuestionKeepingTheAnswers) {
     expectQuestionScreen(1);
     EXPECT_EQ(answers[given].chosen, 1);
     EXPECT_EQ(chosenAnswer[0], given);
-    EXPECT_EQ(QuizState.savedState, -2);
+    EXPECT_EQ(QuizState.savedState, STATE_INTRO);
 }
 
 TEST(Flow, CreditsDuringTheReviewStartTheReviewAgain) {

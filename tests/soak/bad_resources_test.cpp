@@ -65,7 +65,7 @@ void PrintTo(const BadCase& c, std::ostream* os) {
 
 class BadStartupResource : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(BadStartupResource, GivesTheSpecifiedOutcomeAndNoCrash) {
+TEST_P(BadStartupResource, EitherPlaysOrNamesTheFileAndStopsWithoutACrash) {
     const BadCase& c = GetParam();
     SoakOptions options;
     if (!c.source.empty()) {

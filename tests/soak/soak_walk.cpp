@@ -223,7 +223,7 @@ class Soak {
         // goes on to the review or the result.
         ASSERT_TRUE(validState(QuizState.requested) || QuizState.requested == 0)
             << "requested " << QuizState.requested;
-        ASSERT_TRUE(QuizState.savedState == -2 ||
+        ASSERT_TRUE(QuizState.savedState == STATE_INTRO ||
                     (validState(QuizState.savedState) && QuizState.savedState != STATE_CREDITS))
             << "savedState " << QuizState.savedState;
         EXPECT_FALSE(QuizState.timerBusy);
