@@ -15,7 +15,7 @@ build=$root/build-fuzz-cov
 
 flags="-fsanitize=fuzzer-no-link -fprofile-instr-generate -fcoverage-mapping"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCQ_BUILD_TESTS=OFF -DCQ_BUILD_FUZZ=ON \
+  -DBUILD_TESTING=OFF -DCQ_BUILD_FUZZ=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate" >/dev/null
 names=()

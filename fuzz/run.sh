@@ -24,7 +24,7 @@ build=${FUZZ_BUILD:-$root/build-fuzz}
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -gline-tables-only"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCQ_BUILD_TESTS=OFF -DCQ_BUILD_FUZZ=ON \
+  -DBUILD_TESTING=OFF -DCQ_BUILD_FUZZ=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 names=()
 for t in "${targets[@]}"; do names+=("fuzz_$t"); done

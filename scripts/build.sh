@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds creaquiz into build/ (or the folder given as $1, with extra cmake args).
+# Configures and builds creaquiz into build/ (or the folder given as $1, with extra cmake args,
+# which come last and so win). A warning stops the build here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
 shift || true
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@" \
+  >/dev/null
 cmake --build "$dir" -j"$(nproc)"

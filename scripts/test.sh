@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: first the plain build with the page
-# in the browser, then the same suite built with AddressSanitizer, UndefinedBehaviorSanitizer
+# Installs what is missing, builds, and runs every test: first the plain build (Release) with
+# the page in the browser, then the same suite built with AddressSanitizer, UndefinedBehaviorSanitizer
 # and LeakSanitizer (without the page, whose code runs in the browser).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +9,7 @@ scripts/install-deps.sh all
 scripts/web-build.sh content build-web/site
 # The browser is Debian's; puppeteer-core is told not to fetch one of its own.
 (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-scripts/build.sh build -DCQ_WEB_SITE="$root/build-web/site"
+scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -DCQ_WEB_SITE="$root/build-web/site"
 (cd build && ctest --output-on-failure -j"$(nproc)")
 
 # The sanitized suite, in a folder of its own. Any report fails the test that caused it.

@@ -211,7 +211,10 @@ void search(AnswerSheet& sheet, Findings& found, uint64_t restarts, uint64_t see
 
 std::string positionsText(const Positions& p) {
     std::string s;
-    for (int32_t v : p) s += (s.empty() ? "" : " ") + std::to_string(v);
+    for (int32_t v : p) {
+        if (!s.empty()) s += ' ';
+        s += std::to_string(v);
+    }
     return s.empty() ? "(no question rows)" : s;
 }
 

@@ -70,7 +70,13 @@ std::string ProgressMeter::line(uint64_t done, uint64_t total, double elapsed) {
     std::snprintf(tail, sizeof tail, " %5.1f %%  %llu/%llu  %.0f s", fraction * 100.0,
                   static_cast<unsigned long long>(done), static_cast<unsigned long long>(total),
                   std::floor(elapsed));
-    return "[" + bar(fraction, kMeterCells) + "]" + tail;
+    // Appended in order: "[" + bar(...) inserts at the front of a temporary, where g++ 12
+    // at -O3 warns falsely of overlapping copies (-Wrestrict).
+    std::string text = "[";
+    text += bar(fraction, kMeterCells);
+    text += ']';
+    text += tail;
+    return text;
 }
 
 void ProgressMeter::update(uint64_t done) {

@@ -25,8 +25,8 @@ struct Contender {
 SessionOptions scoredQuestionnaire(const std::vector<Contender>& creatures) {
     std::string stat, base, ques = "? \"Единственный вопрос\"\n: \"Ответ\" \"Комментарий\"\n";
     for (size_t i = 0; i < creatures.size(); ++i) {
-        const std::string id = "c" + std::to_string(i);
-        const std::string p = "p" + std::to_string(i);
+        const std::string id = std::string("c") + std::to_string(i);
+        const std::string p = std::string("p") + std::to_string(i);
         stat += id + " g " + p + " 1\n";
         base += "<creature> " + id + "\n";
         if (creatures[i].named) base += "<name> \"Существо " + std::to_string(i) + "\"\n";

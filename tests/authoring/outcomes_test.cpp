@@ -64,8 +64,8 @@ Files drawnQuestionnaire(const std::string& calculator, const std::string& extra
     for (int c = 0; c < 5; ++c) {
         for (int p = 0; p < 4; ++p) {
             if (random.below(5) == 0) continue;  // some values missing
-            stats += "c" + std::to_string(c) + (p < 2 ? " g0 " : " g1 ") + params[p] + " " +
-                     std::to_string(value()) + "\n";
+            stats += std::string("c") + std::to_string(c) + (p < 2 ? " g0 " : " g1 ") + params[p] +
+                     " " + std::to_string(value()) + "\n";
         }
     }
     std::string questions;
@@ -319,10 +319,10 @@ TEST(Terminal, ProgressAppearsOnlyAfterTheDelayAndIsClearedAtTheEnd) {
     EXPECT_FALSE(meter.shown());
     now = 101.2;
     meter.update(100);
-    EXPECT_EQ("\r" + cqtool::ProgressMeter::line(100, 200, 1.2), out.str());
+    EXPECT_EQ(std::string("\r") + cqtool::ProgressMeter::line(100, 200, 1.2), out.str());
     now = 101.25;
     meter.update(110);  // too soon to redraw
-    EXPECT_EQ("\r" + cqtool::ProgressMeter::line(100, 200, 1.2), out.str());
+    EXPECT_EQ(std::string("\r") + cqtool::ProgressMeter::line(100, 200, 1.2), out.str());
     now = 101.4;
     meter.update(150);
     EXPECT_NE(std::string::npos, out.str().find(cqtool::ProgressMeter::line(150, 200, 1.4)));

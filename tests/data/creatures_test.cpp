@@ -48,7 +48,7 @@ TEST_F(CreatureFile, LookupIgnoresCaseOfLatinLettersOnly) {
 
 TEST_F(CreatureFile, TableHoldsAtMost128) {
     for (int i = 0; i < MAX_CREATURES; ++i)
-        ASSERT_EQ(i, findOrAddCreature(("c" + std::to_string(i)).c_str()));
+        ASSERT_EQ(i, findOrAddCreature(std::string("c").append(std::to_string(i)).c_str()));
     EXPECT_EQ(-1, findOrAddCreature("one_too_many"));
     EXPECT_EQ(MAX_CREATURES, creatureCount);
     EXPECT_EQ(-1, findCreature("one_too_many"));

@@ -210,7 +210,8 @@ TEST_F(Statistics, CyrillicNamesCompareExactly) {
 TEST_F(Statistics, TableCapacities) {
     // 128 creatures; a 129th is ignored, though its record may still add a parameter.
     std::string file;
-    for (int i = 0; i < MAX_CREATURES; ++i) file += "c" + std::to_string(i) + " g p 1\n";
+    for (int i = 0; i < MAX_CREATURES; ++i)
+        file.append("c").append(std::to_string(i)).append(" g p 1\n");
     file += "extra g newparam 7\n";
     read(file);
     EXPECT_EQ(MAX_CREATURES, creatureCount);

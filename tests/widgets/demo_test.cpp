@@ -86,8 +86,8 @@ class DemoTest : public ::testing::Test {
                std::abs(c.b - e.b) <= tol;
     }
     static std::string str(Rgb c) {
-        return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
-               ")";
+        return std::string("(") + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " +
+               std::to_string(c.b) + ")";
     }
 
     Xvfb xvfb;

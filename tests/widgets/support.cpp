@@ -107,8 +107,8 @@ void capture(const char* message) {
 }  // namespace
 
 std::string toString(const Rgb& c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
-           ")";
+    return std::string("(") + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " +
+           std::to_string(c.b) + ")";
 }
 
 void resetCanvas() {

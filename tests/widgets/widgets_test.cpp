@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaptionStyleTest,
                          [](const auto& info) {
                              return info.param.style_y < 0
                                         ? std::string("Unset")
-                                        : "Y" + std::to_string(info.param.style_y);
+                                        : std::string("Y") + std::to_string(info.param.style_y);
                          });
 
 TEST_F(CaptionTest, StyleTakesHeightPositionLooksAndItsOwnBuffer) {
