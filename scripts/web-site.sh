@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Lays out the page's folder from a built program (build-web/app) and a content tree.
 # Usage: web-site.sh CONTENT_DIR SITE_DIR
-#   index.html, creaquiz.js, creaquiz.wasm   the page and the program
+#   index.html, creaquiz.js, creaquiz.wasm   the page and the program (icon.png its icon)
 #   common.data/.js                          configuration, interface pictures, font
 #   set-<name>.data/.js                      one questionnaire: its database folder and pictures
 # The page fetches the shared package and the chosen questionnaire's only.
@@ -13,8 +13,9 @@ site=$(cd "$2" && pwd)
 packager=/usr/share/emscripten/tools/file_packager.py
 export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 
-rm -f "$site"/*.data "$site"/*.js "$site"/*.wasm "$site"/index.html
+rm -f "$site"/*.data "$site"/*.js "$site"/*.wasm "$site"/index.html "$site"/icon.png
 cp "$root/build-web/app/creaquiz.js" "$root/build-web/app/creaquiz.wasm" "$site/"
+cp "$root/packaging/icons/creaquiz-64.png" "$site/icon.png"
 
 # Without ?variant= the page reads the shipped configuration, so it fetches the set that
 # configuration chooses: every variant but kolm and tessor reads varden.

@@ -18,7 +18,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
+  '.data': 'application/octet-stream', '.png': 'image/png',
 };
 
 // Serves the folder's files as they are, nothing else; the address is printed by the caller.
@@ -213,6 +213,8 @@ class Page {
     p.dialogs = [];
     p.page.on('pageerror', (e) => p.errors.push(e.message));
     p.page.on('request', (r) => p.requests.push(r.url()));
+    p.missingFiles = [];
+    p.page.on('response', (r) => { if (r.status() >= 400) p.missingFiles.push(r.url()); });
     p.page.on('dialog', (d) => { p.errors.push(`browser dialog: ${d.message()}`); d.dismiss(); });
     const t0 = Date.now();
     await p.page.goto(url, { waitUntil: 'load' });

@@ -96,6 +96,7 @@ const cases = {
     check(shot.variety([0, 0, 640, 30]) > 20, 'no caption bar');
     check(shot.variety(picture) > 20, 'no picture on screen A');
     check(page.errors.length === 0, `page errors: ${page.errors}`);
+    check(page.missingFiles.length === 0, `the page asks for files the site lacks: ${page.missingFiles}`);
     console.log(`first frame ${page.firstFrameMs} ms after navigation`);
   },
 
