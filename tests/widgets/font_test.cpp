@@ -67,7 +67,7 @@ TEST_F(FontTest, MetricsComeFromTheCoveredPixels) {
         EXPECT_FLOAT_EQ((cell_y + 1 + 0.5f) / 256, font.tex_top[k.byte]) << k.byte;
         EXPECT_FLOAT_EQ((cell_y + 14 + 0.5f) / 256, font.tex_bottom[k.byte]) << k.byte;
     }
-    EXPECT_EQ(font.tex_left['B'], font.tex_right['B']);
+    EXPECT_EQ(font.tex_left[uint8_t{'B'}], font.tex_right[uint8_t{'B'}]);
 }
 
 TEST_F(FontTest, AnEmptyPictureGivesSixTexelGlyphsAndLines) {
