@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/backends/sdl_common.h"
 #include "app/backends/x11_errors.h"
@@ -98,28 +99,15 @@ bool createMainWindow(const char* caption) {
         return false;
     }
     // A legacy (compatibility) context: immediate mode and the fixed pipeline.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     const SDL_Rect r = usableBounds();
-    window = SDL_CreateWindow(caption, r.x, r.y, r.w / 2 > 320 ? r.w / 2 : 320,
-                              r.h / 2 > 240 ? r.h / 2 : 240,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (window == nullptr) {
-        std::fprintf(stderr, "Cannot create the window: %s\n", SDL_GetError());
+    std::string error;
+    if (!sdl::openWindow(caption, r.x, r.y, r.w / 2 > 320 ? r.w / 2 : 320,
+                         r.h / 2 > 240 ? r.h / 2 : 240, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE, 1,
+                         "OpenGL", error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         SDL_Quit();
         return false;
     }
-    context = SDL_GL_CreateContext(window);
-    if (context == nullptr) {
-        std::fprintf(stderr, "Cannot create the OpenGL context: %s\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        window = nullptr;
-        SDL_Quit();
-        return false;
-    }
-    SDL_GL_MakeCurrent(window, context);
     SDL_GL_SetSwapInterval(0);  // unsupported under some servers; swaps then never block
     sdl::quitRequested = false;
     border = BorderStyle::Single;

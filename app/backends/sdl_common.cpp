@@ -90,6 +90,28 @@ void tickIfDue() {
     if (timerHandler != nullptr) timerHandler();
 }
 
+bool openWindow(const char* caption, int x, int y, int width, int height, Uint32 flags, int minor,
+                const char* contextName, std::string& error) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    window = SDL_CreateWindow(caption, x, y, width, height, SDL_WINDOW_OPENGL | flags);
+    if (window == nullptr) {
+        error = std::string("Cannot create the window: ") + SDL_GetError();
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+        error = std::string("Cannot create the ") + contextName + " context: " + SDL_GetError();
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    return true;
+}
+
 void closeWindow() {
     if (context != nullptr) SDL_GL_DeleteContext(context);
     context = nullptr;

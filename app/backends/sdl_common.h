@@ -5,6 +5,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
+
 #include "app/platform.h"
 
 namespace platform::sdl {
@@ -22,6 +24,12 @@ int untilNextTick();
 // Calls the timer handler when its time has come. Like a window-system timer it never
 // catches up: after a long handler or a busy spell the next tick is a whole interval away.
 void tickIfDue();
+
+// Creates the window with a double-buffered context of the fixed pipeline (version 2.`minor`,
+// 16-bit depth) and makes the context current. On failure nothing is left open but SDL's
+// video, and `error` says what failed, SDL's reason after it.
+bool openWindow(const char* caption, int x, int y, int width, int height, Uint32 flags, int minor,
+                const char* contextName, std::string& error);
 
 // Deletes the context, destroys the window and shuts SDL down.
 void closeWindow();

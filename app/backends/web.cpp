@@ -114,31 +114,19 @@ bool createMainWindow(const char*) {
         fail("Cannot start SDL");
         return false;
     }
-    // WebGL 1, drawn into by emscripten's fixed-pipeline emulation.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     // The canvas is sized by CSS from the start, so SDL leaves its CSS size to us, and the
-    // window is made at the size it will show.
+    // window is made at the size it will show. SDL makes the window's caption the page's
+    // title; the page keeps its own name instead of the form's caption, which the desktop
+    // never shows either (the window is borderless). WebGL 1, drawn into by emscripten's
+    // fixed-pipeline emulation.
     const Size size = fitCanvas();
-    // SDL makes the window's caption the page's title; the page keeps its own name instead
-    // of the form's caption, which the desktop never shows either (the window is borderless).
-    window = SDL_CreateWindow("creaquiz", 0, 0, size.width, size.height, SDL_WINDOW_OPENGL);
-    if (window == nullptr) {
-        fail("Cannot create the window");
+    std::string error;
+    if (!sdl::openWindow("creaquiz", 0, 0, size.width, size.height, 0, 0, "WebGL", error)) {
+        showMessageBox(error.c_str(), "creaquiz");
+        pageShowExit();
         SDL_Quit();
         return false;
     }
-    context = SDL_GL_CreateContext(window);
-    if (context == nullptr) {
-        fail("Cannot create the WebGL context");
-        SDL_DestroyWindow(window);
-        window = nullptr;
-        SDL_Quit();
-        return false;
-    }
-    SDL_GL_MakeCurrent(window, context);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     const int length = pageFragmentLength();
     if (length > 0 && length <= kMaxFragment) {
