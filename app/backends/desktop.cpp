@@ -184,12 +184,6 @@ void setClientHeight(int height) {
     if (window != nullptr) SDL_SetWindowSize(window, clientWidth(), height);
 }
 
-// The panel always lies at 0,0 of the client area and covers it.
-void setPanelLeft(int) {}
-void setPanelTop(int) {}
-void setPanelWidth(int) {}
-void setPanelHeight(int) {}
-
 int runMessageLoop() {
     SDL_Event e;
     while (!sdl::quitRequested) {

@@ -169,6 +169,12 @@ void dispatch(const SDL_Event& e) {
 
 // ---- What both backends do alike ----
 
+// The panel always lies at 0,0 of the client area and covers it.
+void setPanelLeft(int) {}
+void setPanelTop(int) {}
+void setPanelWidth(int) {}
+void setPanelHeight(int) {}
+
 int clientWidth() {
     int w = 0, h = 0;
     if (sdl::window != nullptr) SDL_GetWindowSize(sdl::window, &w, &h);

@@ -164,10 +164,6 @@ void setLeft(int) {}
 void setTop(int) {}
 void setClientWidth(int) {}
 void setClientHeight(int) {}
-void setPanelLeft(int) {}
-void setPanelTop(int) {}
-void setPanelWidth(int) {}
-void setPanelHeight(int) {}
 
 int runMessageLoop() {
     SDL_Event e;
