@@ -1,5 +1,5 @@
-// The browser backend of the window layer: SDL2 over the canvas of the page (web/index.html),
-// WebGL 1 under emscripten's emulation of the fixed pipeline. The program's own loop keeps
+// The browser backend of the window layer: SDL2 over the canvas of the page (web.html beside this
+// file), WebGL 1 under emscripten's emulation of the fixed pipeline. The program's own loop keeps
 // running: between events and ticks it sleeps, which hands control back to the browser
 // (emscripten's asyncify), so the page draws frames and delivers input meanwhile.
 //
@@ -101,9 +101,9 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
     return EM_FALSE;
 }
 
-void fail(const char* what) {
-    std::string text = std::string(what) + ": " + SDL_GetError();
-    showMessageBox(text.c_str(), "creaquiz");
+// A start that cannot go on: the reason in the page's dialog, then the page of the end.
+void fail(const std::string& reason) {
+    showMessageBox(reason.c_str(), "creaquiz");
     pageShowExit();
 }
 
@@ -111,7 +111,7 @@ void fail(const char* what) {
 
 bool createMainWindow(const char*) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        fail("Cannot start SDL");
+        fail(std::string("Cannot start SDL: ") + SDL_GetError());
         return false;
     }
     // The canvas is sized by CSS from the start, so SDL leaves its CSS size to us, and the
@@ -122,8 +122,7 @@ bool createMainWindow(const char*) {
     const Size size = fitCanvas();
     std::string error;
     if (!sdl::openWindow("creaquiz", 0, 0, size.width, size.height, 0, 0, "WebGL", error)) {
-        showMessageBox(error.c_str(), "creaquiz");
-        pageShowExit();
+        fail(error);
         SDL_Quit();
         return false;
     }
