@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "data/paths.h"
+#include "base/paths.h"
 
 #ifndef CQ_VERSION
 #error "CQ_VERSION: the version of the project, given by the build"

@@ -8,11 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "app/flow.h"
 #include "app/scene.h"
+#include "base/paths.h"
 #include "data/config.h"
-#include "data/paths.h"
-#include "quiz/flow.h"
 #include "quiz/startup.h"
+#include "widgets/canvas.h"
 #include "widgets/gl.h"
 #include "widgets/tree.h"
 
@@ -119,10 +120,8 @@ void drawFrame() {
     WidgetEvent draw;
     draw.kind = EVENT_DRAW;
     platform::makeOpenGLPanelCurrent();
-    glViewport(0, 0, platform::clientWidth(), platform::clientHeight());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, settings.window_width, settings.window_height, 0, -100, 100);
+    setCanvasProjection(platform::clientWidth(), platform::clientHeight(), settings.window_width,
+                        settings.window_height);
     basement->HandleEvent(draw);
     glFlush();
     platform::swapBuffers();

@@ -2,11 +2,12 @@
 
 #include <new>
 
+#include "app/flow.h"
 #include "app/platform.h"
+#include "base/cp1251.h"
+#include "base/numbers.h"
 #include "data/config.h"
-#include "data/cp1251.h"
-#include "data/names.h"
-#include "quiz/flow.h"
+#include "widgets/canvas.h"
 #include "widgets/gl.h"
 
 uint8_t sceneReady = 0;
@@ -54,7 +55,8 @@ wText* resultCommentB = nullptr;
 int sceneFailAtStage = -1;
 
 // Code 7 after a role turns the rest of the line white, code 6 paints a line yellow, code 8
-// returns to the line's own colour. The last line gives the version of project(), as --version does, and the licence in LICENSE.
+// returns to the line's own colour. The last line gives the version of project(), as --version
+// does, and the licence in LICENSE.
 const char* const creditsTexts[CREDITS_LINES] = {
     cp1251<"Автор анкеты:\x07 вопросы, ответы и комментарии специалиста">,
     cp1251<"Художник:\x07 портреты существ, фон и рамки; буквы — шрифт PT Sans от ParaType">,
@@ -154,25 +156,8 @@ int createSceneObjects() {
 
 void setInitialRenderState() {
     platform::makeOpenGLPanelCurrent();
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glViewport(0, 0, platform::clientWidth(), platform::clientHeight());
-    glOrtho(0, settings.window_width, settings.window_height, 0, -200, 200);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_ALPHA_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glDisable(GL_POINT_SMOOTH);
-    glDisable(GL_LINE_SMOOTH);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
-    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    setCanvasState(platform::clientWidth(), platform::clientHeight(), settings.window_width,
+                   settings.window_height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "app/flow.h"
 #include "app/platform.h"
 #include "app/scene.h"
 #include "bench/app_harness.h"
 #include "bench/swap_probe.h"
 #include "data/questions.h"
-#include "quiz/flow.h"
 #include "widgets/tree.h"
 
 namespace {

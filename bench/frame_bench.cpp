@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/flow.h"
 #include "app/platform.h"
 #include "app/scene.h"
 #include "bench/app_harness.h"
@@ -25,7 +26,6 @@
 #include "bench/swap_probe.h"
 #include "data/config.h"
 #include "data/questions.h"
-#include "quiz/flow.h"
 #include "widgets/tree.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "data/cp1251.h"
+#include "base/cp1251.h"
 
 namespace fs = std::filesystem;
 

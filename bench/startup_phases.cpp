@@ -8,12 +8,12 @@
 
 #include <cstdio>
 
+#include "app/flow.h"
 #include "app/form.h"
 #include "app/platform.h"
 #include "app/scene.h"
 #include "bench/app_harness.h"
 #include "bench/swap_probe.h"
-#include "quiz/flow.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include <array>
 #include <cstring>
 
-#include "data/cp1251.h"
-#include "data/names.h"
+#include "base/cp1251.h"
+#include "base/numbers.h"
+#include "base/strings.h"
 #include "data/paths.h"
 #include "data/read_observer.h"
 #include "data/token.h"

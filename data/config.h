@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "widgets/style.h"
+#include "base/style.h"
 
 enum class Calculator : int32_t { varden, alt_varden, tessor, kolm };
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "data/names.h"
+#include "base/strings.h"
 #include "data/paths.h"
 #include "data/read_observer.h"
 #include "data/token.h"

@@ -1,17 +1,9 @@
-// Paths in the program and in the data files are written with backslashes. They are read as
-// folder separators; a path that does not exist as written is matched component by component
-// without regard to letter case, so questionnaires made on case-insensitive systems still load.
+// Opening the data files: fopen of a program path, reported to a reader's observer.
 #pragma once
 
 #include <cstdio>
-#include <string>
 
-// The path to open on this system for a program path such as "intf_gfx\backgr.jpg".
-std::string resolvePath(const char* path);
+#include "base/paths.h"
 
-// fopen of resolvePath(path).
+// fopen of resolvePath(path); a folder counts as absent.
 FILE* openDataFile(const char* path, const char* mode);
-
-// Why a program path cannot be read as a file: 0 when it opens for reading, else the errno of
-// the failure (EISDIR for a folder).
-int fileReadError(const char* path);

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "data/names.h"
+#include "base/numbers.h"
+#include "base/strings.h"
 #include "data/paths.h"
 #include "data/read_observer.h"
 #include "data/token.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/strings.h"
 #include "data/config.h"
-#include "data/names.h"
 #include "data/paths.h"
 #include "data/read_observer.h"
 

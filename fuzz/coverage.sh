@@ -26,7 +26,7 @@ export SDL_VIDEODRIVER=offscreen
 for t in "${targets[@]}"; do
   case $t in
     token) files=(data/token.cpp) ;;
-    config) files=(data/config.cpp data/token.cpp data/names.cpp) ;;
+    config) files=(data/config.cpp data/token.cpp base/strings.cpp base/numbers.cpp) ;;
     statistics) files=(data/statistics.cpp) ;;
     creatures) files=(data/creatures.cpp data/token.cpp) ;;
     questions) files=(data/questions.cpp quiz/scoring.cpp) ;;

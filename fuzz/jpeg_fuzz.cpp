@@ -1,10 +1,13 @@
-// The JPEG loader (MainGraphic::LoadJpeg, the decode step of every picture texture) on
-// arbitrary bytes. The rules are those of checkPictureLoad.
+// The JPEG decoder (the decode step of every picture texture) on arbitrary bytes.
+// The rules are those of checkPictureLoad.
 #include "fuzz/picture_fuzz.h"
 
 FUZZ_TARGET(jpeg) {
     fuzz::checkPictureLoad(
         data, size, "picture.jpg",
-        [](MainGraphic& graphic, const char* path) { return graphic.LoadJpeg(path); }, false);
+        [](PictureDecoder& decoder, const char* path, WorkBitmap& out, std::string& error) {
+            return decoder.decodeJpeg(path, out, error);
+        },
+        false);
     return 0;
 }

@@ -1,50 +1,34 @@
-// The checks shared by the JPEG and BMP targets: a picture loader run on arbitrary bytes.
+// The checks shared by the JPEG and BMP targets: the picture decoder run on arbitrary bytes.
 #pragma once
 
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "widgets/errors.h"
-#include "widgets/texture.h"
+#include "pictures/picture.h"
 
 namespace fuzz {
 
-// Counts the messages the loader reports instead of showing them.
-inline int& pictureMessages() {
-    static int count = 0;
-    return count;
-}
-
-inline MainGraphic& pictureLoader() {
-    static MainGraphic* graphic = [] {
-        setFrameworkErrorHandler([](const char*) { ++pictureMessages(); });
-        return new MainGraphic;  // lives for the process, as the program's does
-    }();
-    FUZZ_CHECK(graphic->constructed, "the loader could not be made");
-    return *graphic;
-}
-
-// Rules: a load that succeeds gives a picture of 1 to kMaxPictureSide pixels a side with
-// exactly its pixels, and reports nothing; a load that fails reports exactly one message and
-// leaves the work bitmap as it was (a texture then keeps its picture).
-template <typename Load>
-void checkPictureLoad(const uint8_t* data, size_t size, const char* name, Load load,
+// Rules: a decode that succeeds gives a picture of 1 to kMaxPictureSide pixels a side with
+// exactly its pixels, and no message; a decode that fails gives a message (the file exists)
+// and leaves the work bitmap as it was (a texture then keeps its picture).
+template <typename Decode>
+void checkPictureLoad(const uint8_t* data, size_t size, const char* name, Decode decode,
                       bool eightBitsAllowed) {
-    MainGraphic& graphic = pictureLoader();
+    static PictureDecoder decoder;  // lives for the process, as the program's does
+    static WorkBitmap bitmap;
+    FUZZ_CHECK(decoder.ready(), "the decoder could not be made");
     const std::string path = writeInput(data, size, name);
-    WorkBitmap& bitmap = *graphic.bitmap;
     const WorkBitmap before = bitmap;
-    pictureMessages() = 0;
-    const bool loaded = load(graphic, path.c_str());
+    std::string error;
+    const bool loaded = decode(decoder, path.c_str(), bitmap, error);
     if (!loaded) {
-        FUZZ_CHECK(pictureMessages() == 1,
-                   "a failed load reported " + std::to_string(pictureMessages()) + " messages");
+        FUZZ_CHECK(!error.empty(), "a failed decode gave no message");
         FUZZ_CHECK(bitmap.width == before.width && bitmap.height == before.height &&
                        bitmap.bits == before.bits && bitmap.pixels == before.pixels,
-                   "a failed load changed the work bitmap");
+                   "a failed decode changed the work bitmap");
         return;
     }
-    FUZZ_CHECK(pictureMessages() == 0, "a successful load reported a message");
+    FUZZ_CHECK(error.empty(), "a successful decode gave a message: " + error);
     FUZZ_CHECK(
         bitmap.width >= 1 && bitmap.width <= kMaxPictureSide && bitmap.height >= 1 &&
             bitmap.height <= kMaxPictureSide,

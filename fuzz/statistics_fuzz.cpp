@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/strings.h"
 #include "data/config.h"
-#include "data/names.h"
 #include "data/statistics.h"
 #include "fuzz/fuzz_support.h"
 

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 
+#include "base/paths.h"
 #include "data/config.h"
 #include "data/creatures.h"
-#include "data/paths.h"
 #include "data/questions.h"
 #include "data/statistics.h"
 #include "quiz/scoring.h"

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "data/cp1251.h"
+#include "base/cp1251.h"
 
 namespace {
 

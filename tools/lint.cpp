@@ -12,17 +12,17 @@
 #include <optional>
 #include <sstream>
 
+#include "base/cp1251.h"
+#include "base/numbers.h"
+#include "base/paths.h"
+#include "base/strings.h"
 #include "data/config.h"
-#include "data/cp1251.h"
 #include "data/creatures.h"
-#include "data/names.h"
-#include "data/paths.h"
 #include "data/questions.h"
 #include "data/statistics.h"
+#include "pictures/picture.h"
 #include "quiz/startup.h"
 #include "tools/authoring.h"
-#include "widgets/errors.h"
-#include "widgets/texture.h"
 
 namespace cqtool {
 namespace {
@@ -210,12 +210,6 @@ bool isSideNote(ReadNote note) {
         default:
             return false;
     }
-}
-
-// The message the picture loader reports, caught while lint decodes a picture.
-std::string pictureMessage;
-void catchPictureMessage(const char* message) {
-    pictureMessage = message ? message : "";
 }
 
 }  // namespace
@@ -913,8 +907,8 @@ void Linter::checkLoaded() {
 void Linter::checkPictures() {
     State& s = *state_;
     if (!s.creatureFileSeen) return;
-    MainGraphic loader;
-    setFrameworkErrorHandler(catchPictureMessage);
+    PictureDecoder decoder;
+    WorkBitmap picture;
     const int32_t creatureN = std::clamp(creatureCount, 0, MAX_CREATURES);
     for (int32_t c = 0; c < creatureN; ++c) {
         const char* image = creatures[c].image.get();
@@ -933,15 +927,14 @@ void Linter::checkPictures() {
                          " does not exist");
             continue;
         }
-        pictureMessage.clear();
-        if (!loader.constructed || !loader.LoadJpeg(image)) {
-            std::string why = pictureMessage.empty() ? "" : ": " + pictureMessage;
+        std::string error;
+        if (!decoder.decodeJpeg(image, picture, error)) {
+            std::string why = error.empty() ? "" : ": " + error;
             reportIn(s.creatureFile, at, Severity::error,
                      "the picture " + shown(image) + " of creature " + shown(creatures[c].id) +
                          " cannot be decoded as a JPEG" + why);
         }
     }
-    setFrameworkErrorHandler(nullptr);
 }
 
 std::vector<Diagnostic> Linter::diagnostics() const {

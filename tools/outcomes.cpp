@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "data/creatures.h"
-#include "data/names.h"
 #include "data/questions.h"
 #include "data/statistics.h"
 

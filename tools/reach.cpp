@@ -9,7 +9,7 @@
 #include <numeric>
 #include <vector>
 
-#include "data/cp1251.h"
+#include "base/cp1251.h"
 #include "data/creatures.h"
 #include "tools/authoring.h"
 #include "tools/outcomes.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "data/cp1251.h"
+#include "base/cp1251.h"
 #include "quiz/startup.h"
 
 namespace cqtool {

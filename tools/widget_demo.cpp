@@ -18,6 +18,7 @@
 
 #include "app/platform.h"
 #include "widgets/basement.h"
+#include "widgets/canvas.h"
 #include "widgets/errors.h"
 #include "widgets/font.h"
 #include "widgets/screen.h"
@@ -188,20 +189,7 @@ bool buildScene() {
         attach(new wScreen(screenCaption, screenPercent, pictureTexture, frameTexture), basement);
     screenPair = attach(new wScreen2(screenA, nullptr), basement);
 
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glViewport(0, 0, platform::clientWidth(), platform::clientHeight());
-    glOrtho(0, kCanvasW, kCanvasH, 0, -200, 200);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setCanvasState(platform::clientWidth(), platform::clientHeight(), kCanvasW, kCanvasH);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     auto path = [](const char* name) { return (pictureDir / name).string(); };
@@ -253,10 +241,7 @@ void drawFrame() {
     WidgetEvent draw;
     draw.kind = EVENT_DRAW;
     platform::makeOpenGLPanelCurrent();
-    glViewport(0, 0, platform::clientWidth(), platform::clientHeight());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kCanvasW, kCanvasH, 0, -100, 100);
+    setCanvasProjection(platform::clientWidth(), platform::clientHeight(), kCanvasW, kCanvasH);
     basement->HandleEvent(draw);
     glFlush();
     platform::swapBuffers();

@@ -1,6 +1,6 @@
 #include "widgets/basement.h"
 
-#include "data/names.h"
+#include "base/numbers.h"
 #include "widgets/gl.h"
 
 namespace {

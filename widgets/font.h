@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "widgets/style.h"
+#include "base/style.h"
 #include "widgets/texture.h"
 #include "widgets/tree.h"
 

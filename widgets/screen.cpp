@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "data/names.h"
+#include "base/numbers.h"
 #include "widgets/gl.h"
 
 wScreen::wScreen(wText* caption_text_, wText* percent_text_, gTexture24* picture_,

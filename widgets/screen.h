@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "widgets/style.h"
+#include "base/style.h"
 #include "widgets/text.h"
 #include "widgets/texture.h"
 #include "widgets/tree.h"

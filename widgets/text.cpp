@@ -1,6 +1,6 @@
 #include "widgets/text.h"
 
-#include "data/names.h"
+#include "base/numbers.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "base/style.h"
 #include "widgets/font.h"
-#include "widgets/style.h"
 #include "widgets/tree.h"
 
 using ClickHandler = void (*)(int32_t arg);

@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/flow.h"
 #include "app/form.h"
 #include "app/platform.h"
 #include "app/scene.h"
 #include "bench/background_frame.h"
 #include "data/config.h"
-#include "quiz/flow.h"
 #include "widgets/basement.h"
 #include "widgets/gl.h"
 

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/flow.h"
 #include "app/platform.h"
 #include "app/scene.h"
+#include "base/cp1251.h"
 #include "data/config.h"
-#include "data/cp1251.h"
-#include "quiz/flow.h"
 #include "tests/app/canvas_pixels.h"
 #include "widgets/tree.h"
 

@@ -1,15 +1,15 @@
 // The quiz's screens and the moves between them, driven by clicks and timer ticks.
-#include "quiz/flow.h"
+#include "app/flow.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/platform.h"
+#include "app/review.h"
 #include "app/scene.h"
 #include "data/config.h"
 #include "data/questions.h"
-#include "quiz/review.h"
 #include "quiz/scoring.h"
 #include "tests/app/app_session.h"
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
+#include "app/flow.h"
 #include "app/form.h"
 #include "app/scene.h"
-#include "quiz/flow.h"
 #include "tests/app/app_session.h"
 #include "widgets/tree.h"
 

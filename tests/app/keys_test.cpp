@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/backends/sdl_common.h"
+#include "app/flow.h"
 #include "app/platform.h"
 #include "app/scene.h"
 #include "data/questions.h"
-#include "quiz/flow.h"
 #include "quiz/scoring.h"
 #include "tests/app/app_session.h"
 

@@ -1,16 +1,16 @@
 // The result screen, reached through the real flow on questionnaires whose scores are known:
 // with the `tessor` variant a creature that weighs one parameter by 1 scores exactly what the
 // one answer adds to that parameter.
-#include "quiz/result.h"
+#include "app/result.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/flow.h"
 #include "app/scene.h"
 #include "data/questions.h"
-#include "quiz/flow.h"
 #include "tests/app/app_session.h"
 
 namespace {

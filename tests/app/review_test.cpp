@@ -1,15 +1,15 @@
 // The answer review between the last question and the result, on generated questionnaires.
 // The test font's line advance is 9 units, so a review row of three one-line texts is 27 units
 // high and takes 47 units of the area.
-#include "quiz/review.h"
+#include "app/review.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/flow.h"
 #include "app/scene.h"
 #include "data/questions.h"
-#include "quiz/flow.h"
 #include "quiz/scoring.h"
 #include "tests/app/app_session.h"
 

@@ -8,11 +8,11 @@
 #include <functional>
 #include <string>
 
+#include "app/flow.h"
 #include "app/platform.h"
 #include "app/scene.h"
 #include "data/config.h"
 #include "data/questions.h"
-#include "quiz/flow.h"
 #include "tests/app/app_session.h"
 
 namespace {

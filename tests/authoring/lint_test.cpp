@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "data/cp1251.h"
+#include "base/cp1251.h"
 #include "support.h"
 
 namespace authoring {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "data/cp1251.h"
+#include "base/cp1251.h"
 
 extern char** environ;
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "data/cp1251.h"
+#include "base/cp1251.h"
 #include "quiz/startup.h"
 
 namespace fs = std::filesystem;

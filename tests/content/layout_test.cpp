@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
+#include "app/result.h"
 #include "app/scene.h"
+#include "base/cp1251.h"
 #include "content_support.h"
 #include "data/config.h"
-#include "data/cp1251.h"
 #include "data/creatures.h"
 #include "data/questions.h"
-#include "quiz/result.h"
 #include "widgets/font.h"
 #include "widgets/text.h"
 #include "widgets/texture.h"

@@ -12,8 +12,8 @@
 // jpeglib.h needs FILE and size_t first.
 #include <jpeglib.h>
 
+#include "base/cp1251.h"
 #include "content_support.h"
-#include "data/cp1251.h"
 #include "data/creatures.h"
 #include "data/paths.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "data/cp1251.h"
+#include "base/cp1251.h"
 
 class TempDir {
   public:

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "app/flow.h"
 #include "app/scene.h"
 #include "data/config.h"
 #include "data/questions.h"
-#include "quiz/flow.h"
 #include "tests/soak/soak_session.h"
 #include "tests/soak/soak_walk.h"
 #include "widgets/errors.h"

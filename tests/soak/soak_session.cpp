@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/flow.h"
 #include "app/platform.h"
 #include "app/scene.h"
 #include "data/config.h"
-#include "quiz/flow.h"
 #include "tests/app/canvas_pixels.h"
 #include "widgets/tree.h"
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/flow.h"
+#include "app/review.h"
 #include "app/scene.h"
+#include "base/cp1251.h"
 #include "data/config.h"
-#include "data/cp1251.h"
 #include "data/questions.h"
-#include "quiz/flow.h"
-#include "quiz/review.h"
 #include "quiz/scoring.h"
 
 namespace {

@@ -12,6 +12,8 @@
 // jpeglib.h needs FILE and size_t first.
 #include <jpeglib.h>
 
+#include "tests/pictures/bmp_file.h"
+#include "widgets/canvas.h"
 #include "widgets/errors.h"
 
 namespace testing_support {
@@ -25,61 +27,36 @@ void fail(const std::string& what) {
     throw std::runtime_error(what);
 }
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(v & 0xFF);
-    out.push_back((v >> 8) & 0xFF);
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
 void writeBmp(const std::filesystem::path& file, int width, int height, int bits,
               const std::vector<uint8_t>& rows_top_first, const std::vector<Rgb>& palette,
               bool top_down) {
     const int bytes = bits / 8;
     const int stride = (width * bytes + 3) & ~3;
-    const int palette_size = bits == 8 ? 256 : 0;
-    const uint32_t data_offset = 14 + 40 + palette_size * 4;
-    std::vector<uint8_t> out;
-    out.push_back('B');
-    out.push_back('M');
-    put32(out, data_offset + stride * height);
-    put32(out, 0);
-    put32(out, data_offset);
-    put32(out, 40);
-    put32(out, width);
-    put32(out, top_down ? static_cast<uint32_t>(-height) : height);
-    put16(out, 1);
-    put16(out, bits);
-    put32(out, 0);  // no compression
-    put32(out, stride * height);
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, palette_size);
-    put32(out, 0);
-    for (int i = 0; i < palette_size; ++i) {
-        Rgb c = i < static_cast<int>(palette.size()) ? palette[i] : Rgb{};
-        out.push_back(c.b);
-        out.push_back(c.g);
-        out.push_back(c.r);
-        out.push_back(0);
-    }
+    testing_bmp::BmpFile bmp;
+    bmp.width = width;
+    bmp.height = top_down ? -height : height;
+    bmp.bits = bits;
+    if (bits == 8)
+        for (int i = 0; i < 256; ++i) {
+            const Rgb c = i < static_cast<int>(palette.size()) ? palette[i] : Rgb{};
+            bmp.palette.push_back(
+                {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b)});
+        }
     for (int k = 0; k < height; ++k) {
         const int row = top_down ? k : height - 1 - k;
         const uint8_t* src = &rows_top_first[static_cast<size_t>(row) * width * bytes];
         for (int x = 0; x < width; ++x) {
             if (bytes == 1) {
-                out.push_back(src[x]);
+                bmp.data.push_back(src[x]);
             } else {  // stored blue, green, red
-                out.push_back(src[x * 3 + 2]);
-                out.push_back(src[x * 3 + 1]);
-                out.push_back(src[x * 3 + 0]);
+                bmp.data.push_back(src[x * 3 + 2]);
+                bmp.data.push_back(src[x * 3 + 1]);
+                bmp.data.push_back(src[x * 3 + 0]);
             }
         }
-        for (int pad = width * bytes; pad < stride; ++pad) out.push_back(0xEE);
+        for (int pad = width * bytes; pad < stride; ++pad) bmp.data.push_back(0xEE);
     }
-    writeFile(file, out);
+    writeFile(file, testing_bmp::bmpBytes(bmp));
 }
 
 std::vector<std::string> captured;
@@ -124,20 +101,7 @@ void resetCanvas() {
         if (context == nullptr) fail(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
     }
     SDL_GL_MakeCurrent(window, context);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glViewport(0, 0, kCanvasW, kCanvasH);
-    glOrtho(0, kCanvasW, kCanvasH, 0, -100, 100);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setCanvasState(kCanvasW, kCanvasH, kCanvasW, kCanvasH);
     glClearColor(kClear.r / 255.0f, kClear.g / 255.0f, kClear.b / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "widgets/style.h"
+#include "base/style.h"
 
 namespace testing_support {
 

@@ -1,13 +1,8 @@
-#include "data/names.h"
+#include "base/numbers.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
-
-char foldLatin(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // The blanks that "%d" and "%f" skip in the C locale.
 bool isBlank(char c) {
@@ -15,29 +10,6 @@ bool isBlank(char c) {
 }
 
 }  // namespace
-
-bool namesEqual(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        // Equal bytes need no folding; only a zero folds to a zero.
-        if (*a != *b && foldLatin(*a) != foldLatin(*b)) return false;
-        if (*a == 0) return true;
-    }
-}
-
-char* removeLeadingQuote(char* text) {
-    if (text[0] == '"') std::memmove(text, text + 1, std::strlen(text));
-    return text;
-}
-
-const char* skipLeadingQuote(const char* text) {
-    return text[0] == '"' ? text + 1 : text;
-}
-
-void copyLimited(char* to, const char* from, int maxChars) {
-    size_t n = maxChars > 0 ? strnlen(from, static_cast<size_t>(maxChars)) : 0;
-    std::memcpy(to, from, n);
-    to[n] = 0;
-}
 
 bool parseWhole(const char* text, int32_t& out) {
     while (isBlank(*text)) ++text;

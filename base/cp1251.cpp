@@ -1,4 +1,4 @@
-#include "data/cp1251.h"
+#include "base/cp1251.h"
 
 namespace cq {
 

@@ -1,4 +1,4 @@
-#include "data/cp1251.h"
+#include "base/cp1251.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@ TEST(Cp1251, RoundTripsEveryDefinedByte) {
 }
 
 TEST(Cp1251, UnmappableAndMalformedInputBecomesQuestionMark) {
-    EXPECT_EQ("a?b", cq::utf8ToCp1251("a\xE4\xB8\xAD" "b"));  // a CJK character
-    EXPECT_EQ("?", cq::utf8ToCp1251("\xC3"));                 // truncated sequence
+    EXPECT_EQ("a?b", cq::utf8ToCp1251("a\xE4\xB8\xAD"
+                                      "b"));   // a CJK character
+    EXPECT_EQ("?", cq::utf8ToCp1251("\xC3"));  // truncated sequence
 }

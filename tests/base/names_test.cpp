@@ -1,12 +1,12 @@
-#include "data/names.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
 #include <string>
 
-#include "test_files.h"
+#include "base/cp1251.h"
+#include "base/numbers.h"
+#include "base/strings.h"
 
 TEST(Names, EqualIgnoresCaseOfLatinLettersOnly) {
     struct Case {
@@ -23,9 +23,10 @@ TEST(Names, EqualIgnoresCaseOfLatinLettersOnly) {
         {"a[", "A{", false},  // '[' and '{' differ only in the bit that folds letters
         {"@", "`", false},
         {"^_", "~\x7f", false},
-        {w1251("ёж"), w1251("ёж"), true},
-        {w1251("ёж"), w1251("ЁЖ"), false},  // Cyrillic letters must match exactly
-        {w1251("Вася"), w1251("вася"), false},
+        {cq::utf8ToCp1251("ёж"), cq::utf8ToCp1251("ёж"), true},
+        {cq::utf8ToCp1251("ёж"), cq::utf8ToCp1251("ЁЖ"),
+         false},  // Cyrillic letters must match exactly
+        {cq::utf8ToCp1251("Вася"), cq::utf8ToCp1251("вася"), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.equal, namesEqual(c.a.c_str(), c.b.c_str())) << c.a << " vs " << c.b;

@@ -1,13 +1,13 @@
-#include "quiz/result.h"
+#include "app/result.h"
 
 #include <cstdio>
 
+#include "app/flow.h"
 #include "app/scene.h"
+#include "base/cp1251.h"
+#include "base/numbers.h"
 #include "data/config.h"
-#include "data/cp1251.h"
 #include "data/creatures.h"
-#include "data/names.h"
-#include "quiz/flow.h"
 #include "quiz/scoring.h"
 #include "widgets/tree.h"
 

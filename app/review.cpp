@@ -1,13 +1,13 @@
-#include "quiz/review.h"
+#include "app/review.h"
 
 #include <cstdint>
 #include <cstdio>
 
+#include "app/flow.h"
+#include "base/cp1251.h"
+#include "base/numbers.h"
 #include "data/config.h"
-#include "data/cp1251.h"
-#include "data/names.h"
 #include "data/questions.h"
-#include "quiz/flow.h"
 #include "quiz/scoring.h"
 #include "widgets/tree.h"
 

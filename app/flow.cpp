@@ -1,15 +1,15 @@
-#include "quiz/flow.h"
+#include "app/flow.h"
 
 #include <cstdio>
 
 #include "app/platform.h"
+#include "app/result.h"
+#include "app/review.h"
 #include "app/scene.h"
+#include "base/cp1251.h"
+#include "base/numbers.h"
 #include "data/config.h"
-#include "data/cp1251.h"
-#include "data/names.h"
 #include "data/questions.h"
-#include "quiz/result.h"
-#include "quiz/review.h"
 #include "quiz/scoring.h"
 #include "quiz/share.h"
 #include "widgets/tree.h"

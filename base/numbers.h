@@ -1,18 +1,7 @@
-// Helpers shared by the readers.
+// Numbers as the data files write them, and the int32 arithmetic that never overflows.
 #pragma once
 
 #include <cstdint>
-
-// Names in the data files compare without regard to the case of the Latin letters a to z only.
-bool namesEqual(const char* a, const char* b);
-
-// Removes one leading double quote in place (quoted values keep their opening quote).
-char* removeLeadingQuote(char* text);
-// Returns text + 1 when it starts with a double quote, else text.
-const char* skipLeadingQuote(const char* text);
-
-// Copies at most maxChars characters of `from` and a terminating zero into `to`.
-void copyLimited(char* to, const char* from, int maxChars);
 
 // "%d" of C: optional blanks, optional sign, digits; false when no number begins the text.
 // Out-of-range numbers saturate to the int32 range.

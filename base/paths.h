@@ -1,0 +1,13 @@
+// Paths in the program and in the data files are written with backslashes. They are read as
+// folder separators; a path that does not exist as written is matched component by component
+// without regard to letter case, so questionnaires made on case-insensitive systems still load.
+#pragma once
+
+#include <string>
+
+// The path to open on this system for a program path such as "intf_gfx\backgr.jpg".
+std::string resolvePath(const char* path);
+
+// Why a program path cannot be read as a file: 0 when it opens for reading, else the errno of
+// the failure (EISDIR for a folder).
+int fileReadError(const char* path);
