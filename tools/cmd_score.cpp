@@ -2,7 +2,6 @@
 // the scoring returns.
 #include <algorithm>
 
-#include "data/config.h"
 #include "data/creatures.h"
 #include "data/questions.h"
 #include "quiz/scoring.h"
@@ -34,32 +33,20 @@ int runScore(const Context& ctx) {
     for (int32_t r = 0; r < rows; ++r)
         recordAnswer(r, QuestionTable.rows[r].answerIndex[positions[r]]);
 
-    const ScoreResult result = computeResult();
+    // The places tell a second place whose share shows as 0 percent at index 0 from none.
+    const Placing placing = computePlacing();
+    const ScoreResult& result = placing.result;
     const int32_t creatureN = std::clamp(creatureCount, 0, MAX_CREATURES);
     Json scores = Json::array();
-    int64_t raw[MAX_CREATURES] = {};
-    int64_t positiveSum = 0;
-    for (int32_t c = 0; c < creatureN; ++c) {
-        raw[c] = rawScore(c);
-        if (raw[c] > 0) positiveSum += raw[c];
-        scores.push_back(raw[c]);
-    }
-    // A second place with a tiny score shows as 0 percent at index 0, like no second at all;
-    // count the creatures that entered the ranking to tell the two apart.
-    const int64_t mean =
-        settings.calculator == Calculator::kolm || creatureN == 0 ? 0 : positiveSum / creatureN;
-    int32_t ranked = 0;
-    for (int32_t c = 0; c < creatureN; ++c) ranked += raw[c] - mean > 0 ? 1 : 0;
-    const bool hasBest = ranked >= 1;
-    const bool hasSecond = ranked >= 2;
+    for (int32_t c = 0; c < creatureN; ++c) scores.push_back(rawScore(c));
     Json doc;
     doc["bestIndex"] = result.bestIndex;
     doc["bestPercent"] = result.bestPercent;
     doc["secondIndex"] = result.secondIndex;
     doc["secondPercent"] = result.secondPercent;
     doc["accuracy"] = result.accuracy;
-    doc["bestId"] = hasBest ? textJson(creatures[result.bestIndex].id) : Json(nullptr);
-    doc["secondId"] = hasSecond ? textJson(creatures[result.secondIndex].id) : Json(nullptr);
+    doc["bestId"] = placing.best >= 0 ? textJson(creatures[placing.best].id) : Json(nullptr);
+    doc["secondId"] = placing.second >= 0 ? textJson(creatures[placing.second].id) : Json(nullptr);
     doc["scores"] = std::move(scores);
     printJson(doc);
     return kExitOk;
