@@ -1,6 +1,10 @@
 // `score POS...`: answers every question-table row with the given positions and prints what
 // the scoring returns.
+#include <CLI/CLI.hpp>
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "data/creatures.h"
 #include "data/questions.h"
@@ -8,21 +12,22 @@
 #include "tools/commands.h"
 
 namespace cqtool {
+namespace {
 
-int runScore(const Context& ctx) {
+int runScore(const Context& ctx, const std::vector<std::string>& args) {
     std::string error;
     if (!loadDataUnder(ctx, error)) return usageError(error);
 
     const int32_t rows = std::clamp(QuestionTable.count, 0, MAX_QUESTIONS);
-    if (static_cast<int64_t>(ctx.args.size()) != rows) {
+    if (static_cast<int64_t>(args.size()) != rows) {
         return usageError(
             "score needs one answer position per question row: the questionnaire has " +
-            std::to_string(rows) + " rows, got " + std::to_string(ctx.args.size()) + " positions");
+            std::to_string(rows) + " rows, got " + std::to_string(args.size()) + " positions");
     }
     // Check every position before recording any, so a bad one leaves nothing half done.
     int positions[MAX_QUESTIONS] = {};
     for (int32_t r = 0; r < rows; ++r) {
-        const std::string& arg = ctx.args[static_cast<size_t>(r)];
+        const std::string& arg = args[static_cast<size_t>(r)];
         const int32_t answerCount = QuestionTable.rows[r].answerCount;
         if (!parsePosition(arg, positions[r]) || positions[r] >= answerCount) {
             return usageError("position '" + arg + "' for row " + std::to_string(r) +
@@ -50,6 +55,15 @@ int runScore(const Context& ctx) {
     doc["scores"] = std::move(scores);
     printJson(doc);
     return kExitOk;
+}
+
+}  // namespace
+
+Runner declareScore(CLI::App& command) {
+    auto positions = std::make_shared<std::vector<std::string>>();
+    // Taken as words and checked against the questionnaire once it is loaded.
+    command.add_option("POS", *positions, "answer position for each question row, from 0");
+    return [positions](const Context& ctx) { return runScore(ctx, *positions); };
 }
 
 }  // namespace cqtool

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -929,14 +931,9 @@ std::string Linter::format(const Diagnostic& d, const std::string& root) const {
     return out + d.message;
 }
 
-int runLint(const Context& ctx) {
-    bool werror = false;
-    for (const std::string& arg : ctx.args) {
-        if (arg == "--werror")
-            werror = true;
-        else
-            return usageError("lint: unknown argument '" + arg + "'");
-    }
+namespace {
+
+int runLint(const Context& ctx, bool werror) {
     if (!ctx.root.empty() && chdir(ctx.root.c_str()) != 0)
         return usageError("cannot enter --root folder '" + ctx.root + "': " + std::strerror(errno));
     Linter linter;
@@ -954,6 +951,14 @@ int runLint(const Context& ctx) {
               << (warnings == 1 ? " warning" : " warnings") << " in " << read
               << (read == 1 ? " file" : " files") << "\n";
     return errors > 0 || (werror && warnings > 0) ? 1 : kExitOk;
+}
+
+}  // namespace
+
+Runner declareLint(CLI::App& command) {
+    auto werror = std::make_shared<bool>(false);
+    command.add_flag("--werror", *werror, "exit with 1 on a warning too, not only on an error");
+    return [werror](const Context& ctx) { return runLint(ctx, *werror); };
 }
 
 }  // namespace cqtool

@@ -111,38 +111,3 @@ bool parseCount(const std::string& text, uint64_t& out) {
 }
 
 }  // namespace cqtool
-
-namespace cqtool {
-
-bool OptionReader::next() {
-    if (index_ >= args_.size()) return false;
-    const std::string& arg = args_[index_++];
-    const size_t equals = arg.find('=');
-    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-        name_ = arg.substr(0, equals);
-        inlineValue_ = arg.substr(equals + 1);
-    } else {
-        name_ = arg;
-        inlineValue_.reset();
-    }
-    return true;
-}
-
-bool OptionReader::is(const char* name) const {
-    return name_ == name;
-}
-
-bool OptionReader::value(std::string& out, std::string& error) {
-    if (inlineValue_) {
-        out = *inlineValue_;
-        return true;
-    }
-    if (index_ >= args_.size()) {
-        error = name_ + " needs a value";
-        return false;
-    }
-    out = args_[index_++];
-    return true;
-}
-
-}  // namespace cqtool

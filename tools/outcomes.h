@@ -4,9 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "data/config.h"
 #include "quiz/scoring.h"
@@ -65,28 +63,5 @@ class Random {
 
 // Parses a whole number of 0 or more with nothing around it.
 bool parseCount(const std::string& text, uint64_t& out);
-
-}  // namespace cqtool
-
-namespace cqtool {
-
-// The options of one subcommand, read from its arguments: "--name value" or "--name=value" for
-// options with a value, "--name" for switches. Anything else is an error.
-class OptionReader {
-  public:
-    explicit OptionReader(const std::vector<std::string>& args) : args_(args) {}
-    // Steps to the next argument; false at the end.
-    bool next();
-    bool is(const char* name) const;  // the current argument is this option (either form)
-    // The value of the current option; false with `error` set when it has none.
-    bool value(std::string& out, std::string& error);
-    const std::string& current() const { return name_; }
-
-  private:
-    const std::vector<std::string>& args_;
-    size_t index_ = 0;
-    std::string name_;
-    std::optional<std::string> inlineValue_;
-};
 
 }  // namespace cqtool
