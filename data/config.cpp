@@ -134,6 +134,24 @@ bool isYes(const char* value) {
     return namesEqual(value, "yes");
 }
 
+const SettingKey settingKeyTable[] = {
+    {"window_width", false, [](const char* v) { setWhole(v, settings.window_width); }},
+    {"window_height", false, [](const char* v) { setWhole(v, settings.window_height); }},
+    {"undefined_delta", false, [](const char* v) { setWhole(v, settings.undefined_delta); }},
+    {"normalize_gnf", true, [](const char* v) { settings.normalize_gnf = isYes(v); }},
+    {"round_stats", true, [](const char* v) { settings.round_stats = isYes(v); }},
+    {"analyse_answers", true, [](const char* v) { settings.analyse_answers = isYes(v); }},
+    {"use_calculator", false,
+     [](const char* v) {
+         if (const CalculatorWord* c = findCalculatorWord(v)) {
+             settings.calculator = c->calculator;
+             settings.database_set = c->database_set;
+         } else {
+             noteValue(ReadNote::unknownCalculator, v);
+         }
+     }},
+};
+
 // The block keys that take a number, each with where the number goes.
 struct BlockKey {
     const char* key;
@@ -169,6 +187,12 @@ const BlockKey blockKeys[] = {
 
 // Names of different lengths never match, so only the keys of the wanted length are compared.
 constexpr size_t kBlockKeys = sizeof blockKeys / sizeof blockKeys[0];
+const auto blockKeyNameList = [] {
+    std::array<const char*, kBlockKeys + 1> names{};
+    for (size_t i = 0; i < kBlockKeys; ++i) names[i] = blockKeys[i].key;
+    names[kBlockKeys] = "text";  // read apart from the numbers: it fills the style's buffer
+    return names;
+}();
 const auto blockKeyLengths = [] {
     std::array<size_t, kBlockKeys> lengths{};
     for (size_t i = 0; i < kBlockKeys; ++i) lengths[i] = std::strlen(blockKeys[i].key);
@@ -215,6 +239,20 @@ int findStyleKey(const char* key) {
 }
 
 }  // namespace
+
+std::span<const SettingKey> settingKeys() {
+    return settingKeyTable;
+}
+
+const SettingKey* findSettingKey(const char* key) {
+    for (const SettingKey& k : settingKeyTable)
+        if (namesEqual(key, k.key)) return &k;
+    return nullptr;
+}
+
+std::span<const char* const> blockKeyNames() {
+    return blockKeyNameList;
+}
 
 const char* styleKey(StyleId id) {
     return id >= 0 && id < STYLE_COUNT ? styleDefaults[id].key : "";
@@ -289,12 +327,9 @@ void readConfig(const char* path) {
         const long keyAt = observed ? lastTokenOffset : -1;
         removeLeadingQuote(key);
 
-        int styleIndex = findStyleKey(key);
-        bool known = styleIndex >= 0 || namesEqual(key, "window_width") ||
-                     namesEqual(key, "window_height") || namesEqual(key, "undefined_delta") ||
-                     namesEqual(key, "normalize_gnf") || namesEqual(key, "round_stats") ||
-                     namesEqual(key, "analyse_answers") || namesEqual(key, "use_calculator");
-        if (!known) {
+        const int styleIndex = findStyleKey(key);
+        const SettingKey* setting = styleIndex >= 0 ? nullptr : findSettingKey(key);
+        if (styleIndex < 0 && !setting) {
             if (observed) noteRead({ReadNote::configUnknownKey, keyAt, key});
             continue;
         }
@@ -308,25 +343,8 @@ void readConfig(const char* path) {
         if (styleIndex >= 0) {
             // The value just read is the block's opener, whatever it says.
             readStyleBlock(file, styles[styleIndex]);
-        } else if (namesEqual(key, "window_width")) {
-            setWhole(value, settings.window_width);
-        } else if (namesEqual(key, "window_height")) {
-            setWhole(value, settings.window_height);
-        } else if (namesEqual(key, "undefined_delta")) {
-            setWhole(value, settings.undefined_delta);
-        } else if (namesEqual(key, "normalize_gnf")) {
-            settings.normalize_gnf = isYes(value);
-        } else if (namesEqual(key, "round_stats")) {
-            settings.round_stats = isYes(value);
-        } else if (namesEqual(key, "analyse_answers")) {
-            settings.analyse_answers = isYes(value);
         } else {
-            if (const CalculatorWord* c = findCalculatorWord(value)) {
-                settings.calculator = c->calculator;
-                settings.database_set = c->database_set;
-            } else {
-                noteValue(ReadNote::unknownCalculator, value);
-            }
+            setting->apply(value);
         }
     }
     std::fclose(file);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 
 #include "base/style.h"
 
@@ -64,6 +65,19 @@ void resetSettingsAndStyles();
 void readConfig(const char* path);
 // Reads one style block from the open file; used by readConfig.
 void readStyleBlock(FILE* file, TextStyle& style);
+
+// A top-level key other than a style's, with what readConfig does with its value.
+struct SettingKey {
+    const char* key;
+    bool flag;  // a yes/no switch: every word but "yes" reads as no
+    void (*apply)(const char* value);
+};
+// The setting keys readConfig knows, in the order of the Settings record.
+std::span<const SettingKey> settingKeys();
+// The entry whose key matches (case of a-z ignored), or null.
+const SettingKey* findSettingKey(const char* key);
+// The keys a style block knows, in the order readStyleBlock looks for them, "text" last.
+std::span<const char* const> blockKeyNames();
 
 // The words of "use_calculator": each selects a scoring variant and the database set it reads.
 struct CalculatorWord {

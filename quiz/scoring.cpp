@@ -256,30 +256,61 @@ int32_t rawScore(int32_t c) {
     }
 }
 
-ScoreResult rankCreatures() {
+namespace {
+
+// The scores of varden, alt_varden and tessor: each creature's score less the mean of the
+// positive scores over all creatures (not only the positive ones).
+int32_t meanAdjustedScores(int64_t* out) {
     const int32_t count = creaturesInUse();
     const bool weighted = settings.calculator == Calculator::tessor;
-    int32_t scores[MAX_CREATURES] = {};
     int64_t positive = 0;
     for (int32_t c = 0; c < count; ++c) {
-        scores[c] = weighted ? scoreWeighted(c) : scoreCloseness(c);
-        if (scores[c] > 0) positive += scores[c];
+        out[c] = weighted ? scoreWeighted(c) : scoreCloseness(c);
+        if (out[c] > 0) positive += out[c];
     }
-    // The mean over all creatures, not only the positive ones.
     const int64_t mean = count > 0 ? positive / count : 0;
+    for (int32_t c = 0; c < count; ++c) out[c] -= mean;
+    return count;
+}
+
+// The scores of kolm, ranked as they are.
+int32_t targetScores(int64_t* out) {
+    const int32_t count = creaturesInUse();
+    for (int32_t c = 0; c < count; ++c) out[c] = scoreTarget(c);
+    return count;
+}
+
+}  // namespace
+
+int32_t adjustedScores(int64_t* out) {
+    return settings.calculator == Calculator::kolm ? targetScores(out) : meanAdjustedScores(out);
+}
+
+Placing placeScores(const int64_t* scores, int32_t count) {
     Ranking ranking;
-    for (int32_t c = 0; c < count; ++c) ranking.offer(c, scores[c] - mean);
-    return ranking.result();
+    for (int32_t c = 0; c < count; ++c) ranking.offer(c, scores[c]);
+    return {ranking.result(), ranking.best, ranking.second};
+}
+
+ScoreResult rankCreatures() {
+    int64_t scores[MAX_CREATURES];
+    const int32_t count = meanAdjustedScores(scores);
+    return placeScores(scores, count).result;
 }
 
 ScoreResult rankCreaturesDirect() {
-    const int32_t count = creaturesInUse();
-    Ranking ranking;
-    for (int32_t c = 0; c < count; ++c) ranking.offer(c, scoreTarget(c));
-    return ranking.result();
+    int64_t scores[MAX_CREATURES];
+    const int32_t count = targetScores(scores);
+    return placeScores(scores, count).result;
+}
+
+Placing computePlacing() {
+    accumulateUserValues();
+    int64_t scores[MAX_CREATURES];
+    const int32_t count = adjustedScores(scores);
+    return placeScores(scores, count);
 }
 
 ScoreResult computeResult() {
-    accumulateUserValues();
-    return settings.calculator == Calculator::kolm ? rankCreaturesDirect() : rankCreatures();
+    return computePlacing().result;
 }

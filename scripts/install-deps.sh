@@ -9,6 +9,7 @@ what=${1:-desktop}
 desktop=(
   build-essential cmake pkg-config git python3
   libsdl2-dev libx11-dev libglu1-mesa-dev libjpeg-dev libfreetype-dev nlohmann-json3-dev
+  libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   xvfb xauth xfonts-base xdotool x11-utils imagemagick
   clang libclang-rt-14-dev

@@ -1,4 +1,4 @@
-// The subcommands of creaquiz-tool for questionnaire authors; each returns the exit code.
+// The subcommands of creaquiz-tool for questionnaire authors; each declares its own options.
 #pragma once
 
 #include <optional>
@@ -9,9 +9,9 @@
 
 namespace cqtool {
 
-int runLint(const Context& ctx);
-int runReach(const Context& ctx);
-int runSimulate(const Context& ctx);
+Runner declareLint(CLI::App& command);
+Runner declareReach(CLI::App& command);
+Runner declareSimulate(CLI::App& command);
 
 // Enters ctx.root and runs the start-up data sequence. With `calculator`, the questionnaire is
 // read as if the configuration said "use_calculator <calculator>", which also picks that

@@ -102,10 +102,7 @@ Json questionTableJson() {
     return j;
 }
 
-}  // namespace
-
 int runDump(const Context& ctx) {
-    if (!ctx.args.empty()) return usageError("dump takes no arguments, got '" + ctx.args[0] + "'");
     std::string error;
     if (!loadDataUnder(ctx, error)) return usageError(error);
 
@@ -178,6 +175,12 @@ int runDump(const Context& ctx) {
 
     printJson(doc);
     return kExitOk;
+}
+
+}  // namespace
+
+Runner declareDump(CLI::App&) {
+    return runDump;  // no options, no arguments
 }
 
 }  // namespace cqtool

@@ -1,11 +1,11 @@
-// The subcommands of creaquiz-tool; each lives in its own file and returns the exit code.
+// The subcommands of creaquiz-tool; each lives in its own file and declares its own options.
 #pragma once
 
 #include "tools/tool_common.h"
 
 namespace cqtool {
 
-int runDump(const Context& ctx);
-int runScore(const Context& ctx);
+Runner declareDump(CLI::App& command);
+Runner declareScore(CLI::App& command);
 
 }  // namespace cqtool

@@ -1,8 +1,9 @@
 // creaquiz-tool: command-line companion of the questionnaire. It runs the program's start-up
 // data sequence under a chosen folder and prints what was loaded or scored as JSON.
-#include <cstring>
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "tools/authoring.h"
 #include "tools/commands.h"
@@ -11,21 +12,30 @@ namespace {
 
 struct Command {
     const char* name;
-    const char* synopsis;
-    int (*run)(const cqtool::Context&);
+    const char* synopsis;     // its line in the tool's usage
+    const char* description;  // the first line of its own --help
+    cqtool::Declare declare;
 };
 
 // New subcommands add one line here and a file of their own.
 constexpr Command kCommands[] = {
-    {"dump", "dump            all loaded tables as JSON", cqtool::runDump},
+    {"dump", "dump            all loaded tables as JSON",
+     "Print every table the readers loaded, as JSON.", cqtool::declareDump},
     {"score", "score POS...    answer every question row (0-based positions), print the result",
-     cqtool::runScore},
+     "Answer every question row with the answer at the given position (from 0) and print the "
+     "result as JSON.",
+     cqtool::declareScore},
     {"lint", "lint [--werror]  report what the readers cut, skip or ignore in the data files",
-     cqtool::runLint},
+     "Report what the readers cut, skip or ignore in the data files, as file:line:column lines.",
+     cqtool::declareLint},
     {"reach", "reach [--json]  which creatures some answers make best or second (and how)",
-     cqtool::runReach},
+     "Tell for every creature whether some answers make it the best match and the second, with "
+     "one such answer set.",
+     cqtool::declareReach},
     {"simulate", "simulate [--runs N] [--seed S] [--json]  verdicts of random answer sets",
-     cqtool::runSimulate},
+     "Answer the questionnaire at random and show how often each creature comes out best and "
+     "second, and how the accuracy figure spreads.",
+     cqtool::declareSimulate},
 };
 
 void printUsage(std::ostream& out) {
@@ -33,46 +43,83 @@ void printUsage(std::ostream& out) {
            "  --root DIR      folder to use as the program's working directory (default: .)\n"
            "commands:\n";
     for (const Command& c : kCommands) out << "  " << c.synopsis << "\n";
+    out << "Run 'creaquiz-tool COMMAND --help' for the options of a command.\n";
+}
+
+// The library's message, except for an option that may come once and came more often, and
+// where the command line ends at an option that takes a value: those are said in plain words.
+std::string describe(const CLI::App& tool, const CLI::ParseError& error,
+                     const std::vector<std::string>& args) {
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) == nullptr) return error.what();
+    std::vector<const CLI::App*> scopes = {&tool};
+    for (const CLI::App* command : tool.get_subcommands()) scopes.insert(scopes.begin(), command);
+    for (const CLI::App* scope : scopes)
+        for (const CLI::Option* option : scope->get_options())
+            if (option->count() > 1 &&
+                option->get_multi_option_policy() == CLI::MultiOptionPolicy::Throw)
+                return option->get_name() + " given more than once";
+    if (!args.empty()) {
+        const std::string& last = args.back();
+        for (const CLI::App* scope : scopes) {
+            const CLI::Option* option = scope->get_option_no_throw(last);
+            if (option != nullptr && option->get_type_size() != 0) return last + " needs a value";
+        }
+    }
+    return error.what();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     cqtool::Context ctx;
-    const Command* command = nullptr;
-    bool rootGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            printUsage(std::cout);
-            return cqtool::kExitOk;
-        }
-        if (arg == "--root" || arg.rfind("--root=", 0) == 0) {
-            if (rootGiven) return cqtool::usageError("--root given more than once");
-            if (arg == "--root") {
-                if (i + 1 >= argc) return cqtool::usageError("--root needs a folder");
-                ctx.root = argv[++i];
-            } else {
-                ctx.root = arg.substr(std::strlen("--root="));
-            }
-            if (ctx.root.empty()) return cqtool::usageError("--root needs a folder");
-            rootGiven = true;
-            continue;
-        }
-        // Options after the command are the command's own.
-        if (command == nullptr && arg.rfind("--", 0) == 0)
-            return cqtool::usageError("unknown option '" + arg + "'");
-        if (command == nullptr) {
-            for (const Command& c : kCommands)
-                if (arg == c.name) command = &c;
-            if (command == nullptr) return cqtool::usageError("unknown command '" + arg + "'");
-            continue;
-        }
-        ctx.args.push_back(arg);
+    CLI::App tool{"Command-line companion of the questionnaire.", "creaquiz-tool"};
+    tool.add_option("--root", ctx.root,
+                    "folder to use as the program's working directory (default: .)")
+        ->type_name("DIR")
+        ->check(CLI::Validator(
+            [](std::string& folder) { return folder.empty() ? "needs a folder" : ""; }, "", ""));
+    // --root may also follow the command; a subcommand's option given twice takes the later
+    // value, --root given twice is an error.
+    tool.fallthrough();
+    tool.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    // Whatever no command takes is reported below, naming the command it came with.
+    tool.allow_extras();
+    tool.require_subcommand(0, 1);
+
+    std::vector<std::pair<const CLI::App*, cqtool::Runner>> runners;
+    for (const Command& c : kCommands) {
+        CLI::App* command = tool.add_subcommand(c.name, c.description);
+        runners.emplace_back(command, c.declare(*command));
     }
-    if (command == nullptr) {
+
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    try {
+        tool.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        if (tool.get_subcommands().empty())
+            printUsage(std::cout);
+        else
+            std::cout << tool.get_subcommands().front()->help("creaquiz-tool");
+        return cqtool::kExitOk;
+    } catch (const CLI::ParseError& error) {
+        return cqtool::usageError(describe(tool, error, args));
+    }
+
+    const std::vector<CLI::App*> chosen = tool.get_subcommands();
+    const std::vector<std::string> extras = tool.remaining(true);
+    if (!extras.empty()) {
+        const std::string& first = extras.front();
+        if (!chosen.empty())
+            return cqtool::usageError(chosen.front()->get_name() + ": unknown argument '" + first +
+                                      "'");
+        if (first.rfind("-", 0) == 0) return cqtool::usageError("unknown option '" + first + "'");
+        return cqtool::usageError("unknown command '" + first + "'");
+    }
+    if (chosen.empty()) {
         printUsage(std::cerr);
         return cqtool::kExitUsage;
     }
-    return command->run(ctx);
+    for (const auto& [command, run] : runners)
+        if (command == chosen.front()) return run(ctx);
+    return cqtool::kExitUsage;
 }

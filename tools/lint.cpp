@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -29,37 +31,6 @@ namespace {
 
 constexpr size_t kShownChars = 40;
 
-// The top-level keys that are not style keys, and the block keys: only used to suggest the
-// key an author probably meant.
-const char* const kSettingKeys[] = {"window_width",  "window_height", "undefined_delta",
-                                    "normalize_gnf", "round_stats",   "analyse_answers",
-                                    "use_calculator"};
-const char* const kFlagKeys[] = {"normalize_gnf", "round_stats", "analyse_answers"};
-const char* const kBlockKeys[] = {"primary.color.r",
-                                  "primary.color.g",
-                                  "primary.color.b",
-                                  "primary.color.a",
-                                  "secondary.color.r",
-                                  "secondary.color.g",
-                                  "secondary.color.b",
-                                  "secondary.color.a",
-                                  "shadow.r",
-                                  "shadow.g",
-                                  "shadow.b",
-                                  "shadow.a",
-                                  "shadow.dx",
-                                  "shadow.dy",
-                                  "top_slant",
-                                  "xscale",
-                                  "yscale",
-                                  "lspace",
-                                  "x",
-                                  "y",
-                                  "width",
-                                  "height",
-                                  "text_indent",
-                                  "wspace",
-                                  "text"};
 const char* const kCreatureTags[] = {"<creature>", "<name>",  "<shortdesc>",
                                      "<longdesc>", "<image>", "<flipsec>"};
 
@@ -120,7 +91,8 @@ std::string suggestion(const std::string& word, const Names& names) {
 }
 
 std::vector<std::string> topLevelKeys() {
-    std::vector<std::string> keys(std::begin(kSettingKeys), std::end(kSettingKeys));
+    std::vector<std::string> keys;
+    for (const SettingKey& k : settingKeys()) keys.push_back(k.key);
     for (int i = 0; i < STYLE_COUNT; ++i) keys.push_back(styleKey(static_cast<StyleId>(i)));
     return keys;
 }
@@ -128,12 +100,6 @@ std::vector<std::string> topLevelKeys() {
 bool isStyleKey(const char* key) {
     for (int i = 0; i < STYLE_COUNT; ++i)
         if (namesEqual(key, styleKey(static_cast<StyleId>(i)))) return true;
-    return false;
-}
-
-bool isOneOf(const char* word, const char* const* list, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (namesEqual(word, list[i])) return true;
     return false;
 }
 
@@ -517,8 +483,8 @@ void Linter::onConfig(const ReadEvent& e, bool suppressed) {
                        "style " + shown(e.key) + " opens its block with " + shown(e.token) +
                            " instead of '{'");
             }
-            if (top && isOneOf(e.key, kFlagKeys, std::size(kFlagKeys)) &&
-                !namesEqual(skipLeadingQuote(e.token), "yes") &&
+            const SettingKey* setting = top ? findSettingKey(e.key) : nullptr;
+            if (setting && setting->flag && !namesEqual(skipLeadingQuote(e.token), "yes") &&
                 !namesEqual(skipLeadingQuote(e.token), "no")) {
                 report(e.offset, Severity::warning,
                        shown(e.key) + " reads " + shown(e.token) +
@@ -550,11 +516,10 @@ void Linter::onConfig(const ReadEvent& e, bool suppressed) {
                                   shown(s.style.c_str()) + " is ignored";
             if (isQuoted(e.token)) {
                 message += " (block keys are written without quotes)";
-            } else if (isStyleKey(e.token) ||
-                       isOneOf(e.token, kSettingKeys, std::size(kSettingKeys))) {
+            } else if (isStyleKey(e.token) || findSettingKey(e.token) != nullptr) {
                 message += " (is the '}' of the block missing?)";
             } else {
-                message += suggestion(key, kBlockKeys);
+                message += suggestion(key, blockKeyNames());
             }
             report(e.offset, Severity::warning, message);
             s.suppressNext = true;  // its value is read as the next key
@@ -959,14 +924,9 @@ std::string Linter::format(const Diagnostic& d, const std::string& root) const {
     return out + d.message;
 }
 
-int runLint(const Context& ctx) {
-    bool werror = false;
-    for (const std::string& arg : ctx.args) {
-        if (arg == "--werror")
-            werror = true;
-        else
-            return usageError("lint: unknown argument '" + arg + "'");
-    }
+namespace {
+
+int runLint(const Context& ctx, bool werror) {
     if (!ctx.root.empty() && chdir(ctx.root.c_str()) != 0)
         return usageError("cannot enter --root folder '" + ctx.root + "': " + std::strerror(errno));
     Linter linter;
@@ -984,6 +944,14 @@ int runLint(const Context& ctx) {
               << (warnings == 1 ? " warning" : " warnings") << " in " << read
               << (read == 1 ? " file" : " files") << "\n";
     return errors > 0 || (werror && warnings > 0) ? 1 : kExitOk;
+}
+
+}  // namespace
+
+Runner declareLint(CLI::App& command) {
+    auto werror = std::make_shared<bool>(false);
+    command.add_flag("--werror", *werror, "exit with 1 on a warning too, not only on an error");
+    return [werror](const Context& ctx) { return runLint(ctx, *werror); };
 }
 
 }  // namespace cqtool

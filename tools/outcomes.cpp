@@ -10,10 +10,6 @@
 namespace cqtool {
 namespace {
 
-int32_t creaturesInUse() {
-    return std::clamp(creatureCount, 0, MAX_CREATURES);
-}
-
 uint64_t splitmix64(uint64_t& state) {
     uint64_t z = (state += 0x9e3779b97f4a7c15ull);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
@@ -62,47 +58,18 @@ void AnswerSheet::choose(int32_t row, int32_t position) {
 }
 
 Verdict AnswerSheet::verdict() {
-    Verdict v;
-    v.result = computeResult();
-    const ScoreResult& r = v.result;
-    if (r.bestPercent <= 0) return v;  // a best always has at least 50 percent
-    v.best = r.bestIndex;
-    if (r.secondPercent > 0 || r.secondIndex != 0) {
-        v.second = r.secondIndex;
-    } else if (r.bestIndex != 0) {
-        // Either no second, or creature 0 with a share below one percent: ask the scores.
-        int64_t scores[MAX_CREATURES];
-        adjustedScores(scores);
-        if (scores[0] > 0) v.second = 0;
-    }
-    return v;
+    return computePlacing();
 }
 
 void AnswerSheet::adjustedScores(int64_t* out) {
     accumulateUserValues();
-    const int32_t count = creaturesInUse();
-    int64_t positive = 0;
-    for (int32_t c = 0; c < count; ++c) {
-        out[c] = rawScore(c);
-        if (out[c] > 0) positive += out[c];
-    }
-    if (settings.calculator == Calculator::kolm || count == 0) return;
-    const int64_t mean = positive / count;
-    for (int32_t c = 0; c < count; ++c) out[c] -= mean;
+    ::adjustedScores(out);
 }
 
 void rankAdjusted(const int64_t* scores, int32_t count, int32_t& best, int32_t& second) {
-    best = -1;
-    second = -1;
-    for (int32_t c = 0; c < count; ++c) {
-        if (scores[c] <= 0) continue;
-        if (best < 0 || scores[c] > scores[best]) {
-            second = best;
-            best = c;
-        } else if (second < 0 || scores[c] > scores[second]) {
-            second = c;
-        }
-    }
+    const Placing placing = placeScores(scores, count);
+    best = placing.best;
+    second = placing.second;
 }
 
 Random::Random(uint64_t seed) {
@@ -140,41 +107,6 @@ bool parseCount(const std::string& text, uint64_t& out) {
     const char* last = text.data() + text.size();
     auto [end, ec] = std::from_chars(text.data(), last, out);
     return ec == std::errc{} && end == last;
-}
-
-}  // namespace cqtool
-
-namespace cqtool {
-
-bool OptionReader::next() {
-    if (index_ >= args_.size()) return false;
-    const std::string& arg = args_[index_++];
-    const size_t equals = arg.find('=');
-    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-        name_ = arg.substr(0, equals);
-        inlineValue_ = arg.substr(equals + 1);
-    } else {
-        name_ = arg;
-        inlineValue_.reset();
-    }
-    return true;
-}
-
-bool OptionReader::is(const char* name) const {
-    return name_ == name;
-}
-
-bool OptionReader::value(std::string& out, std::string& error) {
-    if (inlineValue_) {
-        out = *inlineValue_;
-        return true;
-    }
-    if (index_ >= args_.size()) {
-        error = name_ + " needs a value";
-        return false;
-    }
-    out = args_[index_++];
-    return true;
 }
 
 }  // namespace cqtool

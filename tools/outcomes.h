@@ -4,9 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "data/config.h"
 #include "quiz/scoring.h"
@@ -20,13 +18,8 @@ const char* calculatorWord(Calculator calculator);
 // The database set the configuration selects together with the calculator.
 int32_t calculatorSet(Calculator calculator);
 
-// The verdict of one answer set, as the result screen reads it, plus which places are taken
-// (a second place with a tiny share reads as 0 percent at index 0, like no second at all).
-struct Verdict {
-    ScoreResult result;
-    int32_t best = -1;    // creature index, -1 when unidentified
-    int32_t second = -1;  // creature index, -1 when there is no second
-};
+// The verdict of one answer set: the result screen's figures and which places are taken.
+using Verdict = Placing;
 
 // One answer per question-table row, kept marked in the answer table so that the program's
 // scoring sees exactly what a user clicking through the rows would leave behind.
@@ -42,10 +35,9 @@ class AnswerSheet {
     int32_t position(int32_t row) const { return positions_[row]; }
     void choose(int32_t row, int32_t position);
 
-    // computeResult on the chosen answers.
+    // The program's scoring (computePlacing) on the chosen answers.
     Verdict verdict();
-    // The scores the ranking compares: each creature's raw score less the average that the
-    // variant subtracts (none for kolm). Only creatures above 0 are ranked.
+    // The scoring's adjustedScores on the chosen answers: one per creature in use.
     void adjustedScores(int64_t* out);
 
   private:
@@ -53,8 +45,7 @@ class AnswerSheet {
     int32_t positions_[MAX_QUESTIONS] = {};
 };
 
-// Ranks adjusted scores as the program does: higher first, an equal score never displaces an
-// earlier creature, only scores above 0 count. Writes the two leaders (or -1).
+// The scoring's placeScores, for callers that want only the two leaders (or -1).
 void rankAdjusted(const int64_t* scores, int32_t count, int32_t& best, int32_t& second);
 
 // xoshiro256** seeded through splitmix64: the same numbers for the same seed on every run and
@@ -72,28 +63,5 @@ class Random {
 
 // Parses a whole number of 0 or more with nothing around it.
 bool parseCount(const std::string& text, uint64_t& out);
-
-}  // namespace cqtool
-
-namespace cqtool {
-
-// The options of one subcommand, read from its arguments: "--name value" or "--name=value" for
-// options with a value, "--name" for switches. Anything else is an error.
-class OptionReader {
-  public:
-    explicit OptionReader(const std::vector<std::string>& args) : args_(args) {}
-    // Steps to the next argument; false at the end.
-    bool next();
-    bool is(const char* name) const;  // the current argument is this option (either form)
-    // The value of the current option; false with `error` set when it has none.
-    bool value(std::string& out, std::string& error);
-    const std::string& current() const { return name_; }
-
-  private:
-    const std::vector<std::string>& args_;
-    size_t index_ = 0;
-    std::string name_;
-    std::optional<std::string> inlineValue_;
-};
 
 }  // namespace cqtool

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <vector>
 
 #include "base/cp1251.h"
 #include "data/creatures.h"
 #include "tools/authoring.h"
+#include "tools/options.h"
 #include "tools/outcomes.h"
 #include "tools/terminal.h"
 
@@ -59,44 +61,6 @@ struct Findings {
         note(v.second, kSecond, sheet);
     }
 };
-
-int parseOptions(const Context& ctx, Options& o) {
-    OptionReader in(ctx.args);
-    std::string value, error;
-    while (in.next()) {
-        if (in.is("--json")) {
-            o.json = true;
-            continue;
-        }
-        if (!in.is("--calculator") && !in.is("--method") && !in.is("--restarts") &&
-            !in.is("--seed"))
-            return usageError("reach: unknown argument '" + in.current() + "'");
-        if (!in.value(value, error)) return usageError(error);
-        if (in.is("--calculator")) {
-            Calculator c;
-            if (!parseCalculator(value, c))
-                return usageError("unknown calculator '" + value +
-                                  "' (varden, alt_varden, tessor or kolm)");
-            o.calculator = c;
-        } else if (in.is("--method")) {
-            if (value == "auto")
-                o.method = Method::automatic;
-            else if (value == "exact")
-                o.method = Method::exact;
-            else if (value == "search")
-                o.method = Method::search;
-            else
-                return usageError("--method is auto, exact or search, got '" + value + "'");
-        } else if (in.is("--restarts")) {
-            if (!parseCount(value, o.restarts) || o.restarts == 0)
-                return usageError("--restarts needs a whole number of at least 1, got '" + value +
-                                  "'");
-        } else if (!parseCount(value, o.seed)) {
-            return usageError("--seed needs a whole number of 0 or more, got '" + value + "'");
-        }
-    }
-    return kExitOk;
-}
 
 double answerSets(const AnswerSheet& sheet) {
     double n = 1;
@@ -227,11 +191,7 @@ std::string creatureName(int32_t c) {
     return cq::cp1251ToUtf8(name ? name : "");
 }
 
-}  // namespace
-
-int runReach(const Context& ctx) {
-    Options o;
-    if (int status = parseOptions(ctx, o); status != kExitOk) return status;
+int runReach(const Context& ctx, const Options& o) {
     std::string error;
     if (!loadQuestionnaire(ctx, o.calculator, error)) return usageError(error);
 
@@ -308,6 +268,35 @@ int runReach(const Context& ctx) {
         out << "\n";
     }
     return kExitOk;
+}
+
+}  // namespace
+
+Runner declareReach(CLI::App& command) {
+    auto o = std::make_shared<Options>();
+    addJsonOption(command, o->json);
+    addCalculatorOption(command, o->calculator);
+    addWordOption(
+        command, "--method",
+        [o](const std::string& word) {
+            if (word == "auto")
+                o->method = Method::automatic;
+            else if (word == "exact")
+                o->method = Method::exact;
+            else if (word == "search")
+                o->method = Method::search;
+            else
+                return false;
+            return true;
+        },
+        "auto, exact or search",
+        "exact scores every answer set, search climbs from random starts; auto (the default) "
+        "is exact up to a million answer sets");
+    addCountOption(command, "--restarts", o->restarts, 1,
+                   "random starts per creature and place for the search (default: " +
+                       std::to_string(kDefaultRestarts) + ")");
+    addSeedOption(command, o->seed);
+    return [o](const Context& ctx) { return runReach(ctx, *o); };
 }
 
 }  // namespace cqtool

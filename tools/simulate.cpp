@@ -7,11 +7,13 @@
 #include <array>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 #include "base/cp1251.h"
 #include "data/creatures.h"
 #include "tools/authoring.h"
+#include "tools/options.h"
 #include "tools/outcomes.h"
 #include "tools/terminal.h"
 
@@ -39,40 +41,6 @@ struct Tally {
     std::array<uint64_t, kBuckets> accuracy{};  // identified verdicts only
     uint64_t accuracySum = 0;
 };
-
-int parseOptions(const Context& ctx, Options& o) {
-    OptionReader in(ctx.args);
-    std::string value, error;
-    while (in.next()) {
-        if (in.is("--json")) {
-            o.json = true;
-        } else if (in.is("--progress")) {
-            o.progress = 1;
-        } else if (in.is("--no-progress")) {
-            o.progress = 0;
-        } else if (in.is("--timing")) {
-            o.timing = true;
-        } else if (in.is("--runs") || in.is("--seed") || in.is("--calculator")) {
-            if (!in.value(value, error)) return usageError(error);
-            if (in.is("--calculator")) {
-                Calculator c;
-                if (!parseCalculator(value, c))
-                    return usageError("unknown calculator '" + value +
-                                      "' (varden, alt_varden, tessor or kolm)");
-                o.calculator = c;
-            } else if (in.is("--runs")) {
-                if (!parseCount(value, o.runs) || o.runs == 0)
-                    return usageError("--runs needs a whole number of at least 1, got '" + value +
-                                      "'");
-            } else if (!parseCount(value, o.seed)) {
-                return usageError("--seed needs a whole number of 0 or more, got '" + value + "'");
-            }
-        } else {
-            return usageError("simulate: unknown argument '" + in.current() + "'");
-        }
-    }
-    return kExitOk;
-}
 
 Tally run(const Options& o) {
     const int32_t creatureN = std::clamp(creatureCount, 0, MAX_CREATURES);
@@ -210,11 +178,7 @@ void printText(const Options& o, const Tally& t) {
     }
 }
 
-}  // namespace
-
-int runSimulate(const Context& ctx) {
-    Options o;
-    if (int status = parseOptions(ctx, o); status != kExitOk) return status;
+int runSimulate(const Context& ctx, const Options& o) {
     std::string error;
     if (!loadQuestionnaire(ctx, o.calculator, error)) return usageError(error);
 
@@ -236,6 +200,29 @@ int runSimulate(const Context& ctx) {
         std::cerr << line;
     }
     return kExitOk;
+}
+
+}  // namespace
+
+Runner declareSimulate(CLI::App& command) {
+    auto o = std::make_shared<Options>();
+    addCountOption(command, "--runs", o->runs, 1,
+                   "random answer sets to score (default: " + std::to_string(kDefaultRuns) + ")");
+    addSeedOption(command, o->seed);
+    addCalculatorOption(command, o->calculator);
+    addJsonOption(command, o->json);
+    // The later of the two wins, as they come on the command line.
+    command
+        .add_flag_callback(
+            "--progress", [o] { o->progress = 1; },
+            "show a progress bar on stderr (default: when stderr is a terminal)")
+        ->trigger_on_parse();
+    command
+        .add_flag_callback(
+            "--no-progress", [o] { o->progress = 0; }, "never show the progress bar")
+        ->trigger_on_parse();
+    command.add_flag("--timing", o->timing, "print how long the answer sets took, on stderr");
+    return [o](const Context& ctx) { return runSimulate(ctx, *o); };
 }
 
 }  // namespace cqtool

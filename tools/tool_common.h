@@ -2,9 +2,13 @@
 // under the chosen root, and turning the program's Windows-1251 texts into JSON.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace cqtool {
 
@@ -15,9 +19,13 @@ constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
 
 struct Context {
-    std::string root;               // folder that plays the program's working directory; "" = here
-    std::vector<std::string> args;  // the subcommand's own arguments
+    std::string root;  // folder that plays the program's working directory; "" = here
 };
+
+// A subcommand, once its options and arguments are read: runs it and returns the exit code.
+using Runner = std::function<int(const Context&)>;
+// Declares a subcommand's options and arguments on `command`; the runner reads them.
+using Declare = Runner (*)(CLI::App& command);
 
 // Prints "creaquiz-tool: <message>" and a pointer to the usage on stderr; returns kExitUsage.
 int usageError(const std::string& message);

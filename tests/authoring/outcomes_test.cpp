@@ -271,24 +271,8 @@ TEST(Parsing, CountsCalculatorsAndOptions) {
     EXPECT_EQ(0, cqtool::calculatorSet(Calculator::alt_varden));
     EXPECT_FALSE(cqtool::parseCalculator("varden2", c));
     EXPECT_EQ(Calculator::alt_varden, c);
-
-    const std::vector<std::string> args = {"--runs=5", "--seed", "9", "--json", "--calculator"};
-    cqtool::OptionReader in(args);
-    std::string value, error;
-    ASSERT_TRUE(in.next());
-    EXPECT_TRUE(in.is("--runs"));
-    ASSERT_TRUE(in.value(value, error));
-    EXPECT_EQ("5", value);
-    ASSERT_TRUE(in.next());
-    EXPECT_TRUE(in.is("--seed"));
-    ASSERT_TRUE(in.value(value, error));
-    EXPECT_EQ("9", value);
-    ASSERT_TRUE(in.next());
-    EXPECT_TRUE(in.is("--json"));
-    ASSERT_TRUE(in.next());
-    EXPECT_FALSE(in.value(value, error));
-    EXPECT_EQ("--calculator needs a value", error);
-    EXPECT_FALSE(in.next());
+    // The options' two forms and a value missing at the end are read by the tool's command
+    // line: tests/tool/tool_test.cpp runs them (valueMissingAtTheEnd).
 }
 
 TEST(Terminal, WidthsCountCharactersNotBytes) {

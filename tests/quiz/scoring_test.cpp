@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -536,6 +537,62 @@ TEST_F(Ranking, SecondWithAZeroShareIsStillTheSecond) {
     EXPECT_EQ(2, r.secondIndex);
     EXPECT_EQ(0, r.secondPercent);  // 100/30000
     EXPECT_EQ(100, r.accuracy);     // 3000000/30000
+}
+
+// The places behind a result: a second place exists exactly when two creatures rank, even when
+// the result cannot show it (a share of 0 percent at index 0 reads like none).
+struct PlacingCase {
+    const char* what;
+    std::vector<int64_t> scores;
+    int32_t best, second;
+};
+
+TEST(Placing, SaysWhetherThereIsASecondPlace) {
+    const PlacingCase cases[] = {
+        {"noCreature", {}, -1, -1},
+        {"nothingAboveZero", {0, -4}, -1, -1},
+        {"oneCreature", {7}, 0, -1},
+        {"oneAboveZero", {0, 9, -2}, 1, -1},
+        {"tieGoesToTheEarlier", {5, 5}, 0, 1},
+        {"tieForSecond", {9, 4, 4}, 0, 1},
+        {"tinySecondAtIndexZero", {1, 300}, 1, 0},
+    };
+    for (const PlacingCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        const Placing p = placeScores(k.scores.data(), static_cast<int32_t>(k.scores.size()));
+        EXPECT_EQ(k.best, p.best);
+        EXPECT_EQ(k.second, p.second);
+        EXPECT_EQ(std::max(k.best, 0), p.result.bestIndex);
+        EXPECT_EQ(std::max(k.second, 0), p.result.secondIndex);
+        if (k.second < 0) {
+            EXPECT_EQ(0, p.result.secondPercent);
+        }
+    }
+    const int64_t tiny[] = {1, 300};
+    EXPECT_EQ(0, placeScores(tiny, 2).result.secondPercent);  // 100/301
+}
+
+TEST_F(Ranking, ComputePlacingGivesTheResultAndItsPlaces) {
+    struct Case {
+        std::vector<int32_t> scores;
+        int32_t best, second;
+    };
+    // One creature: P = 5, mean 5, nothing above 0. Alone above the mean: 12, 0 -> 6, -6.
+    // A tie above the mean: 6, 6, 0 -> 2, 2, -4.
+    const Case cases[] = {{{5}, -1, -1}, {{12, 0}, 0, -1}, {{6, 6, 0}, 0, 1}};
+    for (const Case& k : cases) {
+        SetUp();
+        const ScoreResult r = rankScores(k.scores);
+        const Placing p = computePlacing();
+        EXPECT_EQ(r, p.result);
+        EXPECT_EQ(k.best, p.best) << k.scores.size() << " creatures";
+        EXPECT_EQ(k.second, p.second) << k.scores.size() << " creatures";
+        int64_t adjusted[MAX_CREATURES];
+        ASSERT_EQ(static_cast<int32_t>(k.scores.size()), adjustedScores(adjusted));
+        const Placing again = placeScores(adjusted, static_cast<int32_t>(k.scores.size()));
+        EXPECT_EQ(p.best, again.best);
+        EXPECT_EQ(p.second, again.second);
+    }
 }
 
 TEST_F(Ranking, KolmRanksWithoutTheMean) {

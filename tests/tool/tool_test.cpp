@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -396,7 +397,21 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"notANumber", {"--root", "kolm", "score", "0", "x"}, "'x'"},
         UsageCase{"trailingJunk", {"--root", "kolm", "score", "1a", "0"}, "'1a'"},
         UsageCase{"fraction", {"--root", "kolm", "score", "0", "1.0"}, "'1.0'"},
-        UsageCase{"positionsWhereNoRows", {"--root", "texts", "score", "0"}, "0 rows"}),
+        UsageCase{"positionsWhereNoRows", {"--root", "texts", "score", "0"}, "0 rows"},
+        // Each command takes its own options only, whichever side of the command they are on.
+        UsageCase{"unknownReachOption", {"--root", "kolm", "reach", "--fast"}, "'--fast'"},
+        UsageCase{"unknownLintOption", {"--root", "kolm", "lint", "--strict"}, "'--strict'"},
+        UsageCase{
+            "anotherCommandsOption", {"--root", "kolm", "score", "--json", "0", "0"}, "'--json'"},
+        UsageCase{"commandOptionBeforeTheCommand",
+                  {"--runs", "5", "--root", "kolm", "simulate"},
+                  "'--runs'"},
+        // "--name=value" and "--name value" both give a value; the last option lacks one.
+        UsageCase{
+            "valueMissingAtTheEnd",
+            {"--root", "kolm", "simulate", "--runs=5", "--seed", "9", "--json", "--calculator"},
+            "--calculator needs a value"},
+        UsageCase{"valueRefused", {"--root", "kolm", "reach", "--seed", "-1"}, "'-1'"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // The shipped questionnaires as the tool dumps them under each ready configuration: every
@@ -437,6 +452,53 @@ TEST_P(ToolDumpShipped, NoEmptyNameDescriptionCommentOrPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Variants, ToolDumpShipped,
                          ::testing::Values("varden", "alt_varden", "tessor", "kolm"));
+
+// Each command's own help: exit 0, on stdout, under the command's name, with every option of
+// that command and none of another's.
+struct CommandHelpCase {
+    const char* command;
+    std::vector<std::string> options;
+};
+
+void PrintTo(const CommandHelpCase& k, std::ostream* os) {
+    *os << k.command;
+}
+
+const CommandHelpCase kCommandHelp[] = {
+    {"dump", {}},
+    {"score", {"POS"}},
+    {"lint", {"--werror"}},
+    {"reach", {"--json", "--calculator", "--method", "--restarts", "--seed"}},
+    {"simulate",
+     {"--runs", "--seed", "--calculator", "--json", "--progress", "--no-progress", "--timing"}},
+};
+
+class ToolCommandHelp : public ::testing::TestWithParam<CommandHelpCase> {};
+
+TEST_P(ToolCommandHelp, ExitsWithZeroAndNamesTheCommandsOwnOptions) {
+    const CommandHelpCase& k = GetParam();
+    for (const char* help : {"--help", "-h"}) {
+        SCOPED_TRACE(help);
+        const ToolRun run = runTool({"--root", "kolm", k.command, help});
+        EXPECT_EQ(0, run.exitCode);
+        EXPECT_EQ("", run.err);
+        EXPECT_NE(std::string::npos, run.out.find("creaquiz-tool " + std::string(k.command)))
+            << run.out;
+        EXPECT_EQ(std::string::npos, run.out.find('{')) << "the command ran: " << run.out;
+        for (const CommandHelpCase& other : kCommandHelp) {
+            for (const std::string& option : other.options) {
+                const bool own =
+                    std::find(k.options.begin(), k.options.end(), option) != k.options.end();
+                // A help line starts with the option and a blank.
+                const bool listed = run.out.find("\n  " + option + " ") != std::string::npos;
+                EXPECT_EQ(own, listed) << option << " in\n" << run.out;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ToolCommandHelp, ::testing::ValuesIn(kCommandHelp),
+                         [](const auto& info) { return std::string(info.param.command); });
 
 TEST(ToolHelp, ListsTheCommands) {
     const ToolRun run = runTool({"--help"});
