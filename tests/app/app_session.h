@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/form.h"
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
 #include "widgets/text.h"
 
 struct SessionOptions {
@@ -64,11 +66,10 @@ struct Rgb {
 class AppSession {
   public:
     explicit AppSession(const SessionOptions& options = {});
-    ~AppSession();
     AppSession(const AppSession&) = delete;
     AppSession& operator=(const AppSession&) = delete;
 
-    const std::filesystem::path& dir() const { return dir_; }
+    const std::filesystem::path& dir() const { return run_.folder(); }
 
     void firstPaint();
     // One timer tick.
@@ -93,12 +94,9 @@ class AppSession {
     Rgb readPixel(int32_t cx, int32_t cy) const;
 
   private:
-    std::filesystem::path dir_;
-    std::filesystem::path previousDir_;
-    TForm1* form_ = nullptr;
+    cqtest::ProgramRun run_;
 };
 
-// Windows-1251 bytes of a UTF-8 string.
-std::string w1251(const std::string& utf8);
+using cqtest::w1251;
 // The text a widget shows, as a string (empty for null).
 std::string shown(const wText* widget);

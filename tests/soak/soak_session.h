@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/form.h"
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
 #include "widgets/text.h"
 
 struct SoakOptions {
@@ -32,12 +34,11 @@ struct SoakOptions {
 class SoakSession {
   public:
     explicit SoakSession(const SoakOptions& options = {});
-    ~SoakSession();
     SoakSession(const SoakSession&) = delete;
     SoakSession& operator=(const SoakSession&) = delete;
 
-    bool started() const { return form_ != nullptr && form_->created; }
-    const std::filesystem::path& dir() const { return dir_; }
+    bool started() const { return run_.started(); }
+    const std::filesystem::path& dir() const { return run_.folder(); }
 
     // Window pixel whose canvas coordinate is (cx, cy) under the current scales.
     int pixelX(int32_t cx) const;
@@ -52,12 +53,9 @@ class SoakSession {
     void paint();
 
   private:
-    std::filesystem::path dir_;
-    std::filesystem::path previousDir_;
-    TForm1* form_ = nullptr;
+    cqtest::ProgramRun run_;
 };
 
 // The shipped content folder.
 std::filesystem::path contentDir();
-// The bytes of a file.
-std::string readBytes(const std::filesystem::path& path);
+using cqtest::readBytes;
