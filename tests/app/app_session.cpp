@@ -10,7 +10,6 @@
 #include "app/scene.h"
 #include "data/config.h"
 #include "quiz/flow.h"
-#include "tests/app/canvas_pixels.h"
 #include "widgets/tree.h"
 
 namespace fs = std::filesystem;
@@ -28,21 +27,21 @@ std::string shown(const wText* widget) {
            << ", " << want.g << ", " << want.b << ")";
 }
 
-AppSession::AppSession(const SessionOptions& options) : run_("cq-app-test") {
-    const fs::path& dir = run_.folder();
-    fs::copy(CQ_APP_FIXTURE_DIR, dir, fs::copy_options::recursive);
-    fs::remove(dir / "make_font.py");
-    fs::copy_file(CQ_APP_FIXTURE_FONT, dir / "intf_gfx" / "font.bmp");
-    const fs::path config = dir / "config" / "config.txt";
+AppSession::AppSession(const SessionOptions& options) : ProgramRun("cq-app-test") {
+    const fs::path& folder = dir();
+    fs::copy(CQ_APP_FIXTURE_DIR, folder, fs::copy_options::recursive);
+    fs::remove(folder / "make_font.py");
+    fs::copy_file(CQ_APP_FIXTURE_FONT, folder / "intf_gfx" / "font.bmp");
+    const fs::path config = folder / "config" / "config.txt";
     if (options.replaceConfig) cqtest::writeBytes(config, w1251(options.config));
     if (!options.configExtra.empty())
         cqtest::appendBytes(config, std::string("\n").append(w1251(options.configExtra)) + "\n");
     // Removed first, so that a file can give way to a folder of that name.
-    for (const std::string& path : options.remove) fs::remove(dir / path);
-    for (const auto& [path, text] : options.files) cqtest::writeBytes(dir / path, w1251(text));
+    for (const std::string& path : options.remove) fs::remove(folder / path);
+    for (const auto& [path, text] : options.files) cqtest::writeBytes(folder / path, w1251(text));
 
-    run_.start();
-    if (run_.started() && !options.skipFirstPaint) firstPaint();
+    start();
+    if (started() && !options.skipFirstPaint) firstPaint();
 }
 
 void AppSession::firstPaint() {
@@ -68,14 +67,6 @@ void AppSession::spendRepaints() {
         EXPECT_EQ(QuizState.current, current) << "a transition ran while repaints were pending";
     }
     EXPECT_EQ(repaintCountdown, 0);
-}
-
-int AppSession::pixelX(int32_t cx) const {
-    return pixelForCanvas(cx, scaleX);
-}
-
-int AppSession::pixelY(int32_t cy) const {
-    return pixelForCanvas(cy, scaleY);
 }
 
 void AppSession::clickCanvas(int32_t cx, int32_t cy) {

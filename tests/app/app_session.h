@@ -63,13 +63,9 @@ struct Rgb {
 // Each channel within `tolerance` of the wanted colour (JPEG and filtering blur a little).
 ::testing::AssertionResult colourNear(Rgb got, Rgb want, int tolerance = 12);
 
-class AppSession {
+class AppSession : public cqtest::ProgramRun {
   public:
     explicit AppSession(const SessionOptions& options = {});
-    AppSession(const AppSession&) = delete;
-    AppSession& operator=(const AppSession&) = delete;
-
-    const std::filesystem::path& dir() const { return run_.folder(); }
 
     void firstPaint();
     // One timer tick.
@@ -79,9 +75,6 @@ class AppSession {
     // Ticks while repaints are pending; a requested transition waits meanwhile.
     void spendRepaints();
 
-    // Window pixel whose canvas coordinate is (cx, cy) under the current scales.
-    int pixelX(int32_t cx) const;
-    int pixelY(int32_t cy) const;
     // Move, left press and left release at a canvas point, through the form's handlers.
     void clickCanvas(int32_t cx, int32_t cy);
     // The same on a point inside the widget's box.
@@ -92,9 +85,6 @@ class AppSession {
     // then reads the colour at a canvas point of that frame.
     void drawForReading();
     Rgb readPixel(int32_t cx, int32_t cy) const;
-
-  private:
-    cqtest::ProgramRun run_;
 };
 
 using cqtest::w1251;

@@ -5,7 +5,6 @@
 #include "app/platform.h"
 #include "app/scene.h"
 #include "quiz/flow.h"
-#include "tests/app/canvas_pixels.h"
 #include "widgets/tree.h"
 
 namespace fs = std::filesystem;
@@ -24,30 +23,22 @@ platform::MouseButton buttonOf(int button) {
 
 }  // namespace
 
-SoakSession::SoakSession(const SoakOptions& options) : run_("cq-soak") {
-    const fs::path& dir = run_.folder();
-    fs::copy(contentDir(), dir, fs::copy_options::recursive);
-    const fs::path config = dir / "config" / "config.txt";
+SoakSession::SoakSession(const SoakOptions& options) : ProgramRun("cq-soak") {
+    const fs::path& folder = dir();
+    fs::copy(contentDir(), folder, fs::copy_options::recursive);
+    const fs::path config = folder / "config" / "config.txt";
     if (!options.variant.empty())
-        fs::copy_file(dir / "config" / "variants" / (options.variant + ".txt"), config,
+        fs::copy_file(folder / "config" / "variants" / (options.variant + ".txt"), config,
                       fs::copy_options::overwrite_existing);
     if (!options.configExtra.empty())
         cqtest::appendBytes(config, "\n" + options.configExtra + "\n");
-    for (const auto& [path, bytes] : options.files) cqtest::writeBytes(dir / path, bytes);
+    for (const auto& [path, bytes] : options.files) cqtest::writeBytes(folder / path, bytes);
     for (const auto& [path, from] : options.copies)
-        fs::copy_file(from, dir / path, fs::copy_options::overwrite_existing);
-    for (const std::string& path : options.remove) fs::remove(dir / path);
+        fs::copy_file(from, folder / path, fs::copy_options::overwrite_existing);
+    for (const std::string& path : options.remove) fs::remove(folder / path);
 
-    run_.start();
-    if (run_.started()) platform::repaint();  // the first paint builds the scene
-}
-
-int SoakSession::pixelX(int32_t cx) const {
-    return pixelForCanvas(cx, scaleX);
-}
-
-int SoakSession::pixelY(int32_t cy) const {
-    return pixelForCanvas(cy, scaleY);
+    start();
+    if (started()) platform::repaint();  // the first paint builds the scene
 }
 
 void SoakSession::move(int32_t cx, int32_t cy) {

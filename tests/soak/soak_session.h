@@ -31,18 +31,9 @@ struct SoakOptions {
     std::vector<std::string> remove;
 };
 
-class SoakSession {
+class SoakSession : public cqtest::ProgramRun {
   public:
     explicit SoakSession(const SoakOptions& options = {});
-    SoakSession(const SoakSession&) = delete;
-    SoakSession& operator=(const SoakSession&) = delete;
-
-    bool started() const { return run_.started(); }
-    const std::filesystem::path& dir() const { return run_.folder(); }
-
-    // Window pixel whose canvas coordinate is (cx, cy) under the current scales.
-    int pixelX(int32_t cx) const;
-    int pixelY(int32_t cy) const;
 
     void move(int32_t cx, int32_t cy);
     void press(int32_t cx, int32_t cy, int button = 0);  // 0 left, 1 right, 2 middle
@@ -51,9 +42,6 @@ class SoakSession {
     void click(const wText* widget);
     void tick(int count = 1);
     void paint();
-
-  private:
-    cqtest::ProgramRun run_;
 };
 
 // The shipped content folder.

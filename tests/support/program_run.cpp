@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/form.h"
 #include "app/platform.h"
 #include "app/scene.h"
@@ -15,7 +17,7 @@ namespace cqtest {
 
 void ProgramRun::start() {
     previousDir_ = fs::current_path();
-    fs::current_path(folder());
+    fs::current_path(dir());
     resetSettingsAndStyles();
     form_ = new TForm1();
     if (!form_->created) {
@@ -28,6 +30,26 @@ void ProgramRun::start() {
 
 bool ProgramRun::started() const {
     return form_ != nullptr && form_->created;
+}
+
+namespace {
+
+// The inverse of pixelsToCanvas.
+int pixelForCanvas(int32_t canvas, float scale) {
+    int p = static_cast<int>(std::ceil(canvas / scale));
+    while (pixelsToCanvas(p, scale) < canvas) ++p;
+    while (pixelsToCanvas(p, scale) > canvas) --p;
+    return p;
+}
+
+}  // namespace
+
+int ProgramRun::pixelX(int32_t cx) const {
+    return pixelForCanvas(cx, scaleX);
+}
+
+int ProgramRun::pixelY(int32_t cy) const {
+    return pixelForCanvas(cy, scaleY);
 }
 
 ProgramRun::~ProgramRun() {
