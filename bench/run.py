@@ -19,6 +19,10 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
+from xserver import Xvfb  # noqa: E402
+
 SCREEN_W, SCREEN_H = 1920, 1080
 CANVAS_W, CANVAS_H = 640, 352
 READERS = [  # (function, file of the limit set)
@@ -34,28 +38,6 @@ def log(*args):
 
 
 # ---------------------------------------------------------------- X server and programs
-
-
-class Xvfb:
-    def __init__(self):
-        r, w = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(r, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(r)
-        self.display = ":" + number.decode().strip()
-
-    def close(self):
-        self.proc.terminate()
-        self.proc.wait()
 
 
 class Probed:
@@ -402,8 +384,8 @@ def main():
     workdir = tempfile.mkdtemp(prefix="cq-bench-run-")
     app_dir = os.path.join(workdir, "content")
     shutil.copytree(content, app_dir)
-    xvfb = Xvfb()
-    env = dict(os.environ, DISPLAY=xvfb.display)
+    xvfb = Xvfb(SCREEN_W, SCREEN_H)
+    env = xvfb.env()
     env.pop("SDL_VIDEODRIVER", None)
     programs = {
         "creaquiz": ([os.path.join(build, "bench", "creaquiz-probe")], first_frame_program),

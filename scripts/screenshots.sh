@@ -4,7 +4,16 @@
 #   scripts/screenshots.sh [OUTDIR] [VARIANT...]   (default: docs/screenshots, every variant)
 # Needs a build in build/ (scripts/build.sh).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+here=$(cd "$(dirname "$0")" && pwd)
+W=1280 H=720
+# Everything below runs under an X server of its own: tests/support/xserver.py starts it, sets
+# DISPLAY for this script run again, and stops it at the end.
+if [ "${1:-}" != --under-own-x ]; then
+    exec /usr/bin/python3 "$here/../tests/support/xserver.py" "${W}x${H}" -- \
+        "$here/screenshots.sh" --under-own-x "$@"
+fi
+shift
+cd "$here/.."
 root=$PWD
 out=${1:-docs/screenshots}
 shift || true
@@ -15,14 +24,8 @@ out=$(cd "$out" && pwd)
 bin=$root/build/app/creaquiz
 tool=$root/build/tools/creaquiz-tool
 
-W=1280 H=720
 work=$(mktemp -d)
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 ${W}x${H}x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
+trap 'rm -rf "$work"' EXIT
 
 # Canvas units to screen pixels (the window covers the screen).
 px() { echo $(( $1 * W / 640 )); }

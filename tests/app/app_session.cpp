@@ -2,25 +2,18 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 
 #include "app/flow.h"
 #include "app/platform.h"
 #include "app/scene.h"
 #include "base/cp1251.h"
 #include "data/config.h"
-#include "tests/app/canvas_pixels.h"
 #include "widgets/tree.h"
 
 namespace fs = std::filesystem;
-
-std::string w1251(const std::string& utf8) {
-    return cq::utf8ToCp1251(utf8);
-}
 
 std::string shown(const wText* widget) {
     return widget->text != nullptr ? std::string(widget->text) : std::string();
@@ -35,60 +28,21 @@ std::string shown(const wText* widget) {
            << ", " << want.g << ", " << want.b << ")";
 }
 
-namespace {
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-}  // namespace
-
-AppSession::AppSession(const SessionOptions& options) {
-    char pattern[] = "/tmp/cq-app-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made == nullptr) {
-        ADD_FAILURE() << "cannot make a temporary folder";
-        return;
-    }
-    dir_ = made;
-    fs::copy(CQ_APP_FIXTURE_DIR, dir_, fs::copy_options::recursive);
-    fs::remove(dir_ / "make_font.py");
-    fs::copy_file(CQ_APP_FIXTURE_FONT, dir_ / "intf_gfx" / "font.bmp");
-    if (options.replaceConfig) writeFile(dir_ / "config" / "config.txt", w1251(options.config));
-    if (!options.configExtra.empty()) {
-        std::ofstream out(dir_ / "config" / "config.txt", std::ios::binary | std::ios::app);
-        out << "\n" << w1251(options.configExtra) << "\n";
-    }
+AppSession::AppSession(const SessionOptions& options) : ProgramRun("cq-app-test") {
+    const fs::path& folder = dir();
+    fs::copy(CQ_APP_FIXTURE_DIR, folder, fs::copy_options::recursive);
+    fs::remove(folder / "make_font.py");
+    fs::copy_file(CQ_APP_FIXTURE_FONT, folder / "intf_gfx" / "font.bmp");
+    const fs::path config = folder / "config" / "config.txt";
+    if (options.replaceConfig) cqtest::writeBytes(config, w1251(options.config));
+    if (!options.configExtra.empty())
+        cqtest::appendBytes(config, std::string("\n").append(w1251(options.configExtra)) + "\n");
     // Removed first, so that a file can give way to a folder of that name.
-    for (const std::string& path : options.remove) fs::remove(dir_ / path);
-    for (const auto& [path, text] : options.files) writeFile(dir_ / path, w1251(text));
+    for (const std::string& path : options.remove) fs::remove(folder / path);
+    for (const auto& [path, text] : options.files) cqtest::writeBytes(folder / path, w1251(text));
 
-    previousDir_ = fs::current_path();
-    fs::current_path(dir_);
-    resetSettingsAndStyles();
-    form_ = new TForm1();
-    if (!form_->created) {
-        ADD_FAILURE() << "the main window could not be created";
-        return;
-    }
-    Form1 = form_;
-    platform::showMaximized();
-    if (!options.skipFirstPaint) firstPaint();
-}
-
-AppSession::~AppSession() {
-    delete form_;
-    Form1 = nullptr;
-    sceneReady = 0;
-    sceneFailed = false;
-    QuizState = QuizStateData{};
-    repaintCountdown = 0;
-    pointerX = pointerY = 0;
-    if (!previousDir_.empty()) fs::current_path(previousDir_);
-    std::error_code ignored;
-    if (!dir_.empty()) fs::remove_all(dir_, ignored);
+    start();
+    if (started() && !options.skipFirstPaint) firstPaint();
 }
 
 void AppSession::firstPaint() {
@@ -114,14 +68,6 @@ void AppSession::spendRepaints() {
         EXPECT_EQ(QuizState.current, current) << "a transition ran while repaints were pending";
     }
     EXPECT_EQ(repaintCountdown, 0);
-}
-
-int AppSession::pixelX(int32_t cx) const {
-    return pixelForCanvas(cx, scaleX);
-}
-
-int AppSession::pixelY(int32_t cy) const {
-    return pixelForCanvas(cy, scaleY);
 }
 
 void AppSession::clickCanvas(int32_t cx, int32_t cy) {

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/form.h"
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
 #include "widgets/text.h"
 
 struct SessionOptions {
@@ -61,14 +63,9 @@ struct Rgb {
 // Each channel within `tolerance` of the wanted colour (JPEG and filtering blur a little).
 ::testing::AssertionResult colourNear(Rgb got, Rgb want, int tolerance = 12);
 
-class AppSession {
+class AppSession : public cqtest::ProgramRun {
   public:
     explicit AppSession(const SessionOptions& options = {});
-    ~AppSession();
-    AppSession(const AppSession&) = delete;
-    AppSession& operator=(const AppSession&) = delete;
-
-    const std::filesystem::path& dir() const { return dir_; }
 
     void firstPaint();
     // One timer tick.
@@ -78,9 +75,6 @@ class AppSession {
     // Ticks while repaints are pending; a requested transition waits meanwhile.
     void spendRepaints();
 
-    // Window pixel whose canvas coordinate is (cx, cy) under the current scales.
-    int pixelX(int32_t cx) const;
-    int pixelY(int32_t cy) const;
     // Move, left press and left release at a canvas point, through the form's handlers.
     void clickCanvas(int32_t cx, int32_t cy);
     // The same on a point inside the widget's box.
@@ -91,14 +85,8 @@ class AppSession {
     // then reads the colour at a canvas point of that frame.
     void drawForReading();
     Rgb readPixel(int32_t cx, int32_t cy) const;
-
-  private:
-    std::filesystem::path dir_;
-    std::filesystem::path previousDir_;
-    TForm1* form_ = nullptr;
 };
 
-// Windows-1251 bytes of a UTF-8 string.
-std::string w1251(const std::string& utf8);
+using cqtest::w1251;
 // The text a widget shows, as a string (empty for null).
 std::string shown(const wText* widget);

@@ -2,11 +2,12 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -63,9 +64,8 @@ TEST(CommandLine, TheInstalledDataLiesInShareBesideBin) {
 }
 
 TEST(CommandLine, AFolderHoldsDataWithConfigOrDatabaseInAnyLetterCase) {
-    char pattern[] = "/tmp/cq-cli-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
+    const cqtest::TempDir temp("cq-cli-test");
+    const fs::path dir = temp.root();
     struct {
         const char* made;  // null: an empty folder
         bool holds;

@@ -534,10 +534,10 @@ TEST(LintShipped, EveryVariantIsClean) {
     int checked = 0;
     for (const auto& file : fs::directory_iterator(variants)) {
         TempRoot root;
-        fs::create_directories(root.path() / "config");
-        fs::copy_file(file.path(), root.path() / "config" / "config.txt");
-        fs::create_directory_symlink(content / "database", root.path() / "database");
-        fs::create_directory_symlink(content / "pics", root.path() / "pics");
+        fs::create_directories(root.root() / "config");
+        fs::copy_file(file.path(), root.root() / "config" / "config.txt");
+        fs::create_directory_symlink(content / "database", root.root() / "database");
+        fs::create_directory_symlink(content / "pics", root.root() / "pics");
         const ToolRun run = runTool({"--root", root.str(), "lint", "--werror"});
         EXPECT_EQ(0, run.exitCode) << file.path() << "\n" << run.out;
         EXPECT_EQ("", run.out) << file.path();

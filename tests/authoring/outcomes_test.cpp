@@ -31,7 +31,7 @@ class Loaded {
     explicit Loaded(const Files& files) {
         writeAll(root_, files);
         before_ = fs::current_path();
-        fs::current_path(root_.path());
+        fs::current_path(root_.root());
         resetSettingsAndStyles();
         loadQuizData();
     }

@@ -1,56 +1,11 @@
 #include "support.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include "base/cp1251.h"
-
-extern char** environ;
+#include "tests/support/files.h"
 
 namespace authoring {
-namespace {
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::atomic<int> serial{0};
-
-}  // namespace
-
-TempRoot::TempRoot() {
-    path_ = fs::temp_directory_path() /
-            ("cq-authoring-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-}
-
-TempRoot::~TempRoot() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
-void TempRoot::write(const std::string& relative, const std::string& bytes) const {
-    const fs::path file = path_ / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-}
-
-void TempRoot::remove(const std::string& relative) const {
-    fs::remove(path_ / relative);
-}
 
 Files cleanQuestionnaire(const std::string& set, const std::string& calculator) {
     const std::string db = "database/" + set + "/";
@@ -103,38 +58,15 @@ Files whisperQuestionnaire() {
 }
 
 void writeAll(const TempRoot& root, const Files& files) {
-    root.write("pics/picture.jpg", slurp(fs::path(CQ_AUTHORING_FIXTURES) / "picture.jpg"));
+    root.write("pics/picture.jpg",
+               cqtest::readBytes(fs::path(CQ_AUTHORING_FIXTURES) / "picture.jpg"));
     for (const auto& [path, bytes] : files) root.write(path, bytes);
 }
 
 ToolRun runTool(const std::vector<std::string>& args) {
-    const TempRoot capture;
-    const fs::path outPath = capture.path() / "out";
-    const fs::path errPath = capture.path() / "err";
-
     std::vector<std::string> all = {CQ_TOOL_PATH};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    ToolRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = slurp(outPath);
-    run.err = slurp(errPath);
-    return run;
+    return cqtest::runCaptured(all);
 }
 
 std::vector<std::string> lines(const std::string& text) {

@@ -7,27 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
 namespace authoring {
 
 namespace fs = std::filesystem;
 
-// A folder under the system's temporary folder, removed with everything in it at the end.
-class TempRoot {
-  public:
-    TempRoot();
-    ~TempRoot();
-    TempRoot(const TempRoot&) = delete;
-    TempRoot& operator=(const TempRoot&) = delete;
-    const fs::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-
-    // Writes `bytes` to `relative` (forward slashes), creating folders as needed.
-    void write(const std::string& relative, const std::string& bytes) const;
-    void remove(const std::string& relative) const;
-
-  private:
-    fs::path path_;
-};
+// A private folder, removed with everything in it at the end.
+using TempRoot = cqtest::TempDir;
 
 // Files of a questionnaire by path relative to the root, contents as Windows-1251 bytes.
 using Files = std::map<std::string, std::string>;
@@ -51,11 +39,7 @@ Files whisperQuestionnaire();
 // Writes every file of `files` under `root`; the picture pics/picture.jpg comes along.
 void writeAll(const TempRoot& root, const Files& files);
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using ToolRun = cqtest::ProcessRun;
 
 // Runs creaquiz-tool with `args`, capturing standard output and error.
 ToolRun runTool(const std::vector<std::string>& args);

@@ -1,7 +1,5 @@
 #include "content_support.h"
 
-#include <unistd.h>
-
 #include <stdexcept>
 
 #include "base/cp1251.h"
@@ -15,20 +13,19 @@ fs::path contentRoot() {
     return fs::path(CQ_CONTENT_DIR);
 }
 
-LoadedContent::LoadedContent(const std::string& variant) : previous_(fs::current_path()) {
-    char pattern[] = "/tmp/cq-content-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
+LoadedContent::LoadedContent(const std::string& variant)
+    : previous_(fs::current_path()), temp_("cq-content") {
+    const fs::path& folder = temp_.root();
     const fs::path root = contentRoot();
-    fs::create_directories(folder_ / "config");
+    fs::create_directories(folder / "config");
     const fs::path config = variant == "default"
                                 ? root / "config" / "config.txt"
                                 : root / "config" / "variants" / (variant + ".txt");
     if (!fs::exists(config)) throw std::runtime_error("no configuration " + config.string());
-    fs::copy_file(config, folder_ / "config" / "config.txt");
+    fs::copy_file(config, folder / "config" / "config.txt");
     for (const char* sub : {"database", "pics", "intf_gfx"})
-        fs::create_directory_symlink(root / sub, folder_ / sub);
-    fs::current_path(folder_);
+        fs::create_directory_symlink(root / sub, folder / sub);
+    fs::current_path(folder);
     resetSettingsAndStyles();
     loadQuizData();
 }
@@ -36,7 +33,6 @@ LoadedContent::LoadedContent(const std::string& variant) : previous_(fs::current
 LoadedContent::~LoadedContent() {
     std::error_code ec;
     fs::current_path(previous_, ec);
-    fs::remove_all(folder_, ec);
 }
 
 int visibleLength(const char* text) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/config.h"
+#include "tests/support/temp_dir.h"
 
 namespace content_test {
 
@@ -43,7 +44,7 @@ class LoadedContent {
 
   private:
     std::filesystem::path previous_;
-    std::filesystem::path folder_;
+    cqtest::TempDir temp_;
 };
 
 // Characters a text shows: every byte of 32 and above (colour codes and line breaks excluded).

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "content_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace content_test;
@@ -33,21 +34,14 @@ std::set<std::string> filesUnder(const fs::path& root, const char* sub) {
 
 class Rebuild : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/cq-rebuild-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        out_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(out_, ec);
-    }
-    fs::path out_;
+    const cqtest::TempDir temp_{"cq-rebuild"};
+    const fs::path out_ = temp_.root();
 };
 
 TEST_F(Rebuild, SourcesGiveExactlyWhatShips) {
     const fs::path script = fs::path(CQ_SOURCE_DIR) / "content-src" / "build-content.sh";
-    const std::string cmd = "bash '" + script.string() + "' --out '" + out_.string() + "' >/dev/null";
+    const std::string cmd =
+        "bash '" + script.string() + "' --out '" + out_.string() + "' >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 
     const fs::path shipped = contentRoot();

@@ -23,11 +23,12 @@ Screenshots are checked region by region (what must be there), never against who
 images. The canvas is 640 x 352 units; the screen is made exactly twice that, so canvas point
 (x, y) is screen pixel (2x, 2y).
 
-Usage: run_e2e.py --binary PATH --content DIR [--font BMP | --font-generator SCRIPT]
+Usage: run_e2e.py --binary PATH --tool PATH --content DIR [--font BMP | --font-generator SCRIPT]
        [--fixture] [--screenshots DIR] [--runs play,review,keys,closing,missing,signals,nodisplay,cli]
        [--version VERSION]
 """
 import argparse
+import json
 import os
 import shutil
 import signal
@@ -35,6 +36,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xserver import Xvfb  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 704
 CANVAS_W, CANVAS_H = 640, 352
@@ -54,90 +58,35 @@ def check(condition, message):
 
 # --- the configuration, as far as the test needs it: where the buttons stand ---------------
 
-def tokens(data):
-    """Whitespace-separated tokens, double-quoted ones kept whole (quotes dropped)."""
-    out, i, n = [], 0, len(data)
-    while i < n:
-        c = data[i:i + 1]
-        if c.isspace():
-            i += 1
-        elif c == b'"':
-            j = data.find(b'"', i + 1)
-            j = n if j < 0 else j
-            out.append(data[i + 1:j])
-            i = j + 1
-        else:
-            j = i
-            while j < n and not data[j:j + 1].isspace():
-                j += 1
-            out.append(data[i:j])
-            i = j
-    return out
-
-
-def read_config(path):
-    """Top-level settings and each style block's x and y (later entries win)."""
-    settings, styles = {}, {}
-    try:
-        with open(path, "rb") as f:
-            toks = tokens(f.read())
-    except FileNotFoundError:
-        return settings, styles
-    i = 0
-    while i < len(toks):
-        key = toks[i].decode("cp1251").lower()
-        if i + 1 < len(toks) and toks[i + 1] == b"{":
-            block = styles.setdefault(key, {})
-            i += 2
-            while i < len(toks) and toks[i] != b"}":
-                bkey = toks[i].decode("cp1251")
-                if i + 1 < len(toks):
-                    block[bkey] = toks[i + 1]
-                i += 2
-            i += 1
-        else:
-            if i + 1 < len(toks):
-                settings[key] = toks[i + 1].decode("cp1251")
-            i += 2
-    return settings, styles
+def dump(tool, folder):
+    """What the program reads in the folder, as creaquiz-tool dump prints it."""
+    out = subprocess.run([tool, "--root", folder, "dump"], capture_output=True, timeout=60)
+    check(out.returncode == 0,
+          f"creaquiz-tool dump failed: {out.stderr.decode(errors='replace').strip()}")
+    return json.loads(out.stdout)
 
 
 def style_xy(styles, key, x, y):
+    """The style's corner; -1 (left to the program) and a style not there give the default."""
     block = styles.get(key.lower(), {})
     def num(name, default):
-        try:
-            v = int(block[name])
-            return default if v == -1 else v
-        except (KeyError, ValueError):
-            return default
+        v = block.get(name, -1)
+        return default if v == -1 else v
     return num("x", x), num("y", y)
 
 
-def set_folder(settings):
-    """The database set the configuration chooses."""
-    calc = settings.get("use_calculator", "varden").lower()
-    return {"varden": "varden", "alt_varden": "varden", "tessor": "tessor", "kolm": "kolm"}.get(
-        calc, "varden")
-
-
-def answer_counts(folder, settings):
-    """The number of answers of each question, in order."""
-    with open(os.path.join(folder, "database", set_folder(settings), "creaques.txt"), "rb") as f:
-        counts = []
-        for t in tokens(f.read()):
-            if t == b"?":
-                counts.append(0)
-            elif t == b":" and counts:
-                counts[-1] += 1
-        return counts
-
-
 class Layout:
-    def __init__(self, folder):
-        settings, styles = read_config(os.path.join(folder, "config", "config.txt"))
-        self.analyse = settings.get("analyse_answers", "no").lower() == "yes"
-        self.set = set_folder(settings)
-        self.answers = answer_counts(folder, settings)
+    def __init__(self, tool, folder):
+        data = dump(tool, folder)
+        settings = data["settings"]
+        styles = {key.lower(): style for key, style in data["styles"].items()}
+        self.analyse = settings["analyse_answers"]
+        self.set = {"varden": "varden", "alt_varden": "varden", "tessor": "tessor",
+                    "kolm": "kolm"}[settings["calculator"]]
+        # The number of answers of each question, in order.
+        self.answers = [0] * len(data["questions"])
+        for answer in data["answers"]:
+            self.answers[answer["question"]] += 1
         self.questions = len(self.answers)
         self.start = style_xy(styles, "txtb_start", 330, 330)
         self.restart = style_xy(styles, "txtb_restart", *self.start)
@@ -158,33 +107,13 @@ class Layout:
 
 class Display:
     def __init__(self):
-        r, w = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = b""
-        deadline = time.time() + 20
-        while not number.endswith(b"\n") and time.time() < deadline:
-            chunk = os.read(r, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(r)
-        check(number.strip().isdigit(), "Xvfb did not report its display")
-        self.name = ":" + number.strip().decode()
-        # The server would otherwise reset whenever its last client leaves (each xwininfo,
-        # each run of the program), refusing the connections that come meanwhile.
+        self.server = Xvfb(SCREEN_W, SCREEN_H)
+        self.name = self.server.display
         # SDL must use this server: without it SDL would quietly draw offscreen.
-        self.env = dict(os.environ, DISPLAY=self.name, SDL_VIDEODRIVER="x11")
+        self.env = self.server.env(SDL_VIDEODRIVER="x11")
 
     def close(self):
-        self.proc.terminate()
-        try:
-            self.proc.wait(5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
+        self.server.close()
 
     def run(self, *args):
         return subprocess.run(list(args), env=self.env, capture_output=True, timeout=30)
@@ -812,6 +741,7 @@ RUNS = {"play": run_play, "review": run_review, "keys": run_keys, "closing": run
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
+    parser.add_argument("--tool", required=True, help="creaquiz-tool, which reads the layout")
     parser.add_argument("--content", required=True)
     parser.add_argument("--font", help="glyph atlas to put into intf_gfx")
     parser.add_argument("--font-generator", help="script that writes the glyph atlas")
@@ -840,7 +770,7 @@ def main():
                     shutil.copy(args.font, font)
                 if args.font_generator:
                     subprocess.run([sys.executable, args.font_generator, font], check=True)
-                layout = Layout(folder)
+                layout = Layout(args.tool, folder)
                 try:
                     extra = {"version": args.version} if name == "cli" else {}
                     RUNS[name](display, binary, folder, layout, args.fixture, args.screenshots,

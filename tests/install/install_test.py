@@ -14,10 +14,12 @@ entry's Path under its own Xvfb, wait for the first frame, click the exit button
 program to end with 0. prefix also starts `creaquiz` by name from PATH in an empty folder, as
 someone would in a shell.
 
-Usage: install_test.py {prefix|package|apt} --build-dir DIR --source-dir DIR [--version V]
+Usage: install_test.py {prefix|package|apt} --build-dir DIR --tool PATH --source-dir DIR
+       [--version V]
 """
 import argparse
 import gzip
+import json
 import os
 import shutil
 import signal
@@ -26,6 +28,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xserver import Xvfb  # noqa: E402
 
 IMPORT = "/usr/bin/import"
 SCREEN_W, SCREEN_H = 1280, 704
@@ -248,82 +253,29 @@ def check_tree(tree, source_dir):
 
 # --- the configuration, as far as the exit button and the canvas go --------------------------
 
-def tokens(data):
-    out, i, n = [], 0, len(data)
-    while i < n:
-        c = data[i:i + 1]
-        if c.isspace():
-            i += 1
-        elif c == b'"':
-            j = data.find(b'"', i + 1)
-            j = n if j < 0 else j
-            out.append(data[i + 1:j])
-            i = j + 1
-        else:
-            j = i
-            while j < n and not data[j:j + 1].isspace():
-                j += 1
-            out.append(data[i:j])
-            i = j
-    return out
-
-
-def exit_button(config_path):
-    """The canvas size and the exit button's corner from the installed configuration."""
-    with open(config_path, "rb") as f:
-        toks = tokens(f.read())
-    settings, block, i = {}, None, 0
-    exit_xy = [500, 330]
-    while i < len(toks):
-        key = toks[i].decode("cp1251").lower()
-        if i + 1 < len(toks) and toks[i + 1] == b"{":
-            block, i = key, i + 2
-            continue
-        if key == "}":
-            block, i = None, i + 1
-            continue
-        value = toks[i + 1].decode("cp1251") if i + 1 < len(toks) else ""
-        if block is None:
-            settings[key] = value
-        elif block == "txtb_exit" and key in ("x", "y") and value.lstrip("-").isdigit():
-            if int(value) != -1:
-                exit_xy["xy".index(key)] = int(value)
-        i += 2
-    canvas = (int(settings.get("window_width", 640)), int(settings.get("window_height", 352)))
-    return canvas, tuple(exit_xy)
+def exit_button(tool, data_dir):
+    """The canvas size and the exit button's corner, as the program reads them in data_dir."""
+    out = run([tool, "--root", data_dir, "dump"], timeout=60)
+    check(out.returncode == 0,
+          f"creaquiz-tool dump failed: {out.stderr.decode(errors='replace').strip()}")
+    data = json.loads(out.stdout)
+    settings, exit_style = data["settings"], data["styles"]["txtb_exit"]
+    x, y = exit_style["x"], exit_style["y"]
+    # -1 leaves the place to the program, which puts the button at its default corner.
+    exit_xy = (500 if x == -1 else x, 330 if y == -1 else y)
+    return (settings["window_width"], settings["window_height"]), exit_xy
 
 
 # --- X server, program, screen ----------------------------------------------------------------
 
 class Display:
     def __init__(self):
-        r, w = os.pipe()
-        # A black root (-br), so that only the program's own pixels are not black. Without
-        # -noreset the server resets each time its last client leaves (our xdotool and
-        # xwininfo calls), and a program connecting just then finds no display.
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-             "-nolisten", "tcp", "-br", "-noreset"],
-            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        number, deadline = b"", time.time() + 20
-        while not number.endswith(b"\n") and time.time() < deadline:
-            chunk = os.read(r, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(r)
-        check(number.strip().isdigit(), "Xvfb did not report its display")
-        self.env = dict(os.environ, DISPLAY=":" + number.strip().decode())
-        self.env.pop("SDL_VIDEODRIVER", None)
+        # A black root, so that only the program's own pixels are not black.
+        self.server = Xvfb(SCREEN_W, SCREEN_H, black=True)
+        self.env = self.server.env(SDL_VIDEODRIVER=None)
 
     def close(self):
-        self.proc.terminate()
-        try:
-            self.proc.wait(5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        self.server.close()
 
     def run(self, *args):
         return run(list(args), timeout=30, env=self.env)
@@ -397,9 +349,10 @@ def mapped_libraries(pid):
     return libs
 
 
-def launch_and_close(argv, workdir, wm_class, data_dir, log, shot=None, on_running=None,
+def launch_and_close(argv, workdir, wm_class, button, log, shot=None, on_running=None,
                      path=None):
-    """path: a folder put first on PATH, for a program started by its name."""
+    """button: exit_button's answer for the data the program reads; path: a folder put first on
+    PATH, for a program started by its name."""
     display = Display()
     try:
         env = dict(display.env)
@@ -419,7 +372,7 @@ def launch_and_close(argv, workdir, wm_class, data_dir, log, shot=None, on_runni
             if on_running:
                 on_running(program.pid)
 
-            (cw, ch), (ex, ey) = exit_button(os.path.join(data_dir, "config", "config.txt"))
+            (cw, ch), (ex, ey) = button
             sx = window["x"] + (ex + 4) * window["w"] // cw
             sy = window["y"] + (ey + 3) * window["h"] // ch
             display.run("xdotool", "mousemove", str(sx), str(sy))
@@ -505,11 +458,12 @@ def install_prefix(args, work, log):
     entry = check_tree(prefix, args.source_dir)
     argv, workdir, wm_class = check_entry(entry, None, prefix)
     log(f"desktop entry valid: Exec {argv}, Path {workdir}")
-    launch_and_close(argv, workdir, wm_class, workdir, log, args.screenshot)
+    button = exit_button(args.tool, workdir)
+    launch_and_close(argv, workdir, wm_class, button, log, args.screenshot)
     # From a shell: by name, in a folder with nothing of the program's in it.
     empty = os.path.join(work, "empty")
     os.mkdir(empty)
-    launch_and_close(["creaquiz"], empty, wm_class, workdir, log,
+    launch_and_close(["creaquiz"], empty, wm_class, button, log,
                      path=os.path.join(prefix, "bin"))
     log("started as `creaquiz` from PATH in an empty folder")
 
@@ -561,7 +515,8 @@ def install_package(args, work, log):
         check(not extra, f"in Depends though neither linked nor opened for GL: {extra}")
         log(f"Depends: the {len(linked)} packages linked, and {gl_package}; all loaded")
 
-    launch_and_close(argv, workdir, wm_class, workdir, log, args.screenshot, check_runtime)
+    launch_and_close(argv, workdir, wm_class, exit_button(args.tool, workdir), log,
+                     args.screenshot, check_runtime)
 
     check_debian_files(deb, tree, args, log)
 
@@ -651,8 +606,8 @@ def install_apt(args, work, log):
             check(version == f"creaquiz {args.version}\n", f"--version says {version!r}")
         empty = os.path.join(work, "empty")
         os.mkdir(empty)
-        launch_and_close(["creaquiz"], empty, "creaquiz", "/usr/share/creaquiz", log,
-                         args.screenshot)
+        launch_and_close(["creaquiz"], empty, "creaquiz",
+                         exit_button(args.tool, "/usr/share/creaquiz"), log, args.screenshot)
         log("started as `creaquiz` in an empty folder: the intro, then the exit button")
     finally:
         out = run(apt + ["purge", "creaquiz"], timeout=600, env=apt_env)
@@ -677,6 +632,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("way", choices=("prefix", "package", "apt"))
     parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--tool", required=True, help="creaquiz-tool, which reads the layout")
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--screenshot", help="save the first frame here")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folder")
@@ -684,6 +640,7 @@ def main():
     args = parser.parse_args()
     args.build_dir = os.path.abspath(args.build_dir)
     args.source_dir = os.path.abspath(args.source_dir)
+    args.tool = os.path.abspath(args.tool)
 
     started = time.time()
 

@@ -3,7 +3,6 @@
 #include "quiz/startup.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "data/questions.h"
 #include "data/statistics.h"
 #include "quiz/scoring.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -76,12 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StartupGuard, AnUnknownSetNumberFallsBackToTheFirstSet) {
     resetSettingsAndStyles();
-    const fs::path dir = fs::temp_directory_path() / ("cq-startup-" + std::to_string(getpid()));
+    const cqtest::TempDir temp("cq-startup");
+    const fs::path& dir = temp.root();
     fs::create_directories(dir / "database" / "varden");
     std::ofstream(dir / "database" / "varden" / "creastat.txt") << "lone trait level 2\n";
     settings.database_set = 9;  // no configuration file here, so the number stays
     loadIn(dir);
-    fs::remove_all(dir);
     EXPECT_EQ(9, settings.database_set);
     ASSERT_EQ(1, creatureCount);
     EXPECT_STREQ("lone", creatures[0].id);

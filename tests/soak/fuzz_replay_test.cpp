@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -46,10 +45,7 @@ TEST_P(FuzzReplay, SeedsAndReproducersKeepTheRules) {
     ASSERT_FALSE(inputs.empty()) << "no seeds for " << name;
     fuzz::setFailHandler(recordFailure);
     for (const fs::path& input : inputs) {
-        std::ifstream in(input, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        const std::string data = bytes.str();
+        const std::string data = cqtest::readBytes(input);
         currentInput = input.string();
         run(reinterpret_cast<const uint8_t*>(data.data()), data.size());
     }

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/form.h"
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
 #include "widgets/text.h"
 
 struct SoakOptions {
@@ -29,19 +31,9 @@ struct SoakOptions {
     std::vector<std::string> remove;
 };
 
-class SoakSession {
+class SoakSession : public cqtest::ProgramRun {
   public:
     explicit SoakSession(const SoakOptions& options = {});
-    ~SoakSession();
-    SoakSession(const SoakSession&) = delete;
-    SoakSession& operator=(const SoakSession&) = delete;
-
-    bool started() const { return form_ != nullptr && form_->created; }
-    const std::filesystem::path& dir() const { return dir_; }
-
-    // Window pixel whose canvas coordinate is (cx, cy) under the current scales.
-    int pixelX(int32_t cx) const;
-    int pixelY(int32_t cy) const;
 
     void move(int32_t cx, int32_t cy);
     void press(int32_t cx, int32_t cy, int button = 0);  // 0 left, 1 right, 2 middle
@@ -50,14 +42,8 @@ class SoakSession {
     void click(const wText* widget);
     void tick(int count = 1);
     void paint();
-
-  private:
-    std::filesystem::path dir_;
-    std::filesystem::path previousDir_;
-    TForm1* form_ = nullptr;
 };
 
 // The shipped content folder.
 std::filesystem::path contentDir();
-// The bytes of a file.
-std::string readBytes(const std::filesystem::path& path);
+using cqtest::readBytes;

@@ -1,72 +1,28 @@
 // Runs the real creaquiz-tool binary on small Windows-1251 questionnaires and reads its JSON.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-extern char** environ;
-
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using ToolRun = cqtest::ProcessRun;
 
 // Runs creaquiz-tool with `args` from the fixtures folder, capturing stdout and stderr.
 ToolRun runTool(const std::vector<std::string>& args) {
-    const fs::path tmp = fs::temp_directory_path();
-    const std::string tag = std::to_string(getpid());
-    const fs::path outPath = tmp / ("cq-tool-out-" + tag);
-    const fs::path errPath = tmp / ("cq-tool-err-" + tag);
-
     std::vector<std::string> all = {CQ_TOOL_PATH};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addchdir_np(&actions, CQ_FIXTURES_DIR);
-    ToolRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = slurp(outPath);
-    run.err = slurp(errPath);
-    fs::remove(outPath);
-    fs::remove(errPath);
-    return run;
+    return cqtest::runCaptured(all, CQ_FIXTURES_DIR);
 }
 
 json runJson(const std::vector<std::string>& args) {
@@ -426,15 +382,13 @@ bool blank(const json& text) {
 
 TEST_P(ToolDumpShipped, NoEmptyNameDescriptionCommentOrPicture) {
     const std::string variant = GetParam();
-    const fs::path root =
-        fs::temp_directory_path() / ("cq-tool-shipped-" + variant + "-" + std::to_string(getpid()));
-    fs::remove_all(root);
+    const cqtest::TempDir temp("cq-tool-shipped-" + variant);
+    const fs::path& root = temp.root();
     fs::create_directories(root / "config");
     fs::copy_file(fs::path(CQ_CONTENT_DIR) / "config" / "variants" / (variant + ".txt"),
                   root / "config" / "config.txt");
     fs::create_directory_symlink(fs::path(CQ_CONTENT_DIR) / "database", root / "database");
     const json d = runJson({"--root", root.string(), "dump"});
-    fs::remove_all(root);
 
     EXPECT_EQ(variant, d["settings"]["calculator"]);
     ASSERT_FALSE(d["creatures"].empty());

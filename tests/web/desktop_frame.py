@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import run_e2e as e2e  # noqa: E402  (the desktop end-to-end run's own helpers)
 
 
-def desktop_result(binary, content, out_png):
+def desktop_result(binary, tool, content, out_png):
     folder = tempfile.mkdtemp(prefix="cq-frame-")
     shutil.copytree(content, folder, dirs_exist_ok=True)
     display = e2e.Display()
@@ -25,7 +25,7 @@ def desktop_result(binary, content, out_png):
     try:
         program = e2e.Program(display, binary, folder)
         e2e.wait_for_window(display, program)
-        layout = e2e.Layout(folder)
+        layout = e2e.Layout(tool, folder)
         intro = e2e.wait_for_intro(display, layout)
         terminal = intro.mean(layout.picture)
         e2e.click_and_wait(display, layout.start, e2e.WHOLE, "the first question", intro)
@@ -44,13 +44,14 @@ def desktop_result(binary, content, out_png):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
+    parser.add_argument("--tool", required=True)
     parser.add_argument("--content", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("page_test", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     shot = os.path.join(args.out, "desktop-result.png")
-    desktop_result(os.path.abspath(args.binary), args.content, shot)
+    desktop_result(os.path.abspath(args.binary), os.path.abspath(args.tool), args.content, shot)
     command = [a for a in args.page_test if a != "--"]
     return subprocess.call(command + ["--desktop-shot", shot, "--out", args.out, "desktop"])
 

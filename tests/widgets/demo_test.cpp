@@ -14,9 +14,15 @@
 #include <thread>
 #include <vector>
 
-#include "tests/widgets/xserver.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/xserver.h"
 
 namespace fs = std::filesystem;
+using cqtest::readLine;
+using cqtest::spawn;
+using cqtest::waitFor;
+using cqtest::Xvfb;
 
 namespace {
 
@@ -33,8 +39,6 @@ class DemoTest : public ::testing::Test {
         if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE(xvfb.start(kScreenW, kScreenH)) << "Xvfb gave no display number";
         display = xvfb.displayVariable();
-        dir = fs::temp_directory_path() / ("cq-demo-test-" + std::to_string(getpid()));
-        fs::create_directories(dir);
     }
     void TearDown() override {
         if (demo > 0 && waitFor(demo, 0) == -1) {
@@ -42,8 +46,6 @@ class DemoTest : public ::testing::Test {
             waitpid(demo, nullptr, 0);
         }
         xvfb.stop();
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
     }
     int run(const std::vector<std::string>& args) {
         pid_t pid = spawn(args, {display});
@@ -93,7 +95,8 @@ class DemoTest : public ::testing::Test {
     Xvfb xvfb;
     pid_t demo = -1;
     std::string display;
-    fs::path dir;
+    const cqtest::TempDir temp{"cq-demo-test"};
+    const fs::path dir = temp.root();
 };
 
 bool green(Rgb c) {

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 
 // jpeglib.h needs FILE and size_t first.
 #include <jpeglib.h>
 
 #include "tests/pictures/bmp_file.h"
+#include "tests/support/temp_dir.h"
 #include "widgets/canvas.h"
 #include "widgets/errors.h"
 
@@ -61,22 +63,6 @@ void writeBmp(const std::filesystem::path& file, int width, int height, int bits
 
 std::vector<std::string> captured;
 
-struct TempDirs {
-    std::vector<std::filesystem::path> dirs;
-    ~TempDirs() {
-        std::error_code ec;
-        for (auto& d : dirs) {
-            std::filesystem::permissions(d, std::filesystem::perms::owner_all, ec);
-            std::filesystem::remove_all(d, ec);
-        }
-    }
-};
-
-TempDirs& tempDirs() {
-    static TempDirs t;
-    return t;
-}
-
 void capture(const char* message) {
     captured.emplace_back(message);
 }
@@ -120,10 +106,10 @@ bool near(const Rgb& a, const Rgb& e, int tolerance) {
 }
 
 std::filesystem::path tempDir() {
-    char pattern[] = "/tmp/cq-widgets-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) fail("mkdtemp");
-    tempDirs().dirs.emplace_back(pattern);
-    return pattern;
+    // Kept to the end of the process, when they are removed.
+    static std::vector<std::unique_ptr<cqtest::TempDir>> dirs;
+    dirs.push_back(std::make_unique<cqtest::TempDir>("cq-widgets"));
+    return dirs.back()->root();
 }
 
 void writeBmp8(const std::filesystem::path& file, int width, int height,

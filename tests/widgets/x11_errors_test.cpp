@@ -6,13 +6,15 @@
 #include <cstdlib>
 
 #include "app/platform.h"
-#include "tests/widgets/xserver.h"
+#include "tests/support/xserver.h"
 
 // Last: the X headers define macros (None, Bool) that clash with names in the others.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
 namespace {
+
+using cqtest::Xvfb;
 
 class X11ErrorsTest : public ::testing::Test {
   protected:

@@ -1,7 +1,5 @@
 // The children the X server tests start: the variables given to one replace the caller's, so
 // that a child meant for the test's own Xvfb never reaches the caller's display.
-#include "tests/widgets/xserver.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process.h"
+
 namespace {
+
+using cqtest::spawn;
+using cqtest::waitFor;
 
 // The environment the child saw, one "NAME=value" a line, as /usr/bin/env prints it.
 std::vector<std::string> childEnvironment(const std::vector<std::string>& extra_env) {

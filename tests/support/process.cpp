@@ -1,7 +1,7 @@
-#include "tests/widgets/xserver.h"
+#include "tests/support/process.h"
 
+#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,10 +10,15 @@
 #include <string_view>
 #include <thread>
 
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
+
 extern char** environ;
 
+namespace cqtest {
+
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
-            int stdout_fd) {
+            int stdout_fd, int stderr_fd, const std::filesystem::path& cwd) {
     // A variable given here replaces the inherited one: getenv finds the first of two, so the
     // caller's DISPLAY left in front would send the child to the caller's X server.
     const auto given = [&extra_env](std::string_view entry) {
@@ -34,6 +39,8 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (stdout_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stdout_fd, 1);
+    if (stderr_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stderr_fd, 2);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     pid_t pid = -1;
     if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
         pid = -1;
@@ -65,28 +72,22 @@ std::string readLine(int fd, int ms) {
     return line;
 }
 
-bool Xvfb::start(int width, int height) {
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) return false;
-    // Xvfb writes its display number to the inherited write end.
-    pid_ = spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
-                  std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
-                  "-noreset"},
-                 {});
-    close(pipe_fds[1]);
-    const std::string number = pid_ > 0 ? readLine(pipe_fds[0], 20000) : "";
-    close(pipe_fds[0]);
-    if (number.empty()) return false;
-    display_ = "DISPLAY=:" + number;
-    return true;
+ProcessRun runCaptured(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
+    // Files rather than pipes: a child that fills one pipe while we read the other would stall.
+    const TempDir capture("cq-run");
+    const std::string outPath = capture.path("out"), errPath = capture.path("err");
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ProcessRun run;
+    const pid_t pid = out >= 0 && err >= 0 ? spawn(args, {}, out, err, cwd) : -1;
+    if (out >= 0) close(out);
+    if (err >= 0) close(err);
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid)
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = readBytes(outPath);
+    run.err = readBytes(errPath);
+    return run;
 }
 
-void Xvfb::stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    if (waitFor(pid_, 3000) == -1) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    pid_ = -1;
-}
+}  // namespace cqtest
