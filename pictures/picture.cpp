@@ -165,11 +165,16 @@ bool decodeRle(const std::vector<uint8_t>& file, const BmpHeader& h, std::vector
             pixels[static_cast<size_t>(h.height - 1 - y) * h.width + x] = index;
         ++x;
     };
+    // Pixel i of a run of packed indices: with 4 bits, the high half of a byte comes first.
+    auto packed = [four](const uint8_t* bytes, int i) -> uint8_t {
+        return four ? (i % 2 ? bytes[i / 2] & 15 : bytes[i / 2] >> 4) : bytes[i];
+    };
     while (at + 2 <= file.size()) {
         const uint8_t count = file[at], value = file[at + 1];
         at += 2;
         if (count > 0) {  // a run of `count` pixels of one (or, with 4 bits, two alternating) value
-            for (int i = 0; i < count; ++i) put(four ? (i % 2 ? value & 15 : value >> 4) : value);
+            const uint8_t pair[2] = {value, value};
+            for (int i = 0; i < count; ++i) put(packed(pair, i % 2));
             continue;
         }
         if (value == 0) {  // end of the row
@@ -183,8 +188,7 @@ bool decodeRle(const std::vector<uint8_t>& file, const BmpHeader& h, std::vector
         } else {  // `value` pixels as they stand, padded to a 16-bit boundary
             const size_t bytes = four ? (value + 1) / 2 : value;
             if (at + bytes > file.size()) return false;
-            for (int i = 0; i < value; ++i)
-                put(four ? (i % 2 ? file[at + i / 2] & 15 : file[at + i / 2] >> 4) : file[at + i]);
+            for (int i = 0; i < value; ++i) put(packed(&file[at], i));
             at += bytes + (bytes & 1);
         }
         if (y >= h.height) return true;
@@ -195,6 +199,7 @@ bool decodeRle(const std::vector<uint8_t>& file, const BmpHeader& h, std::vector
 bool decodeBmpBytes(const std::vector<uint8_t>& file, const BmpHeader& h, WorkBitmap& out) {
     const size_t width = static_cast<size_t>(h.width), height = static_cast<size_t>(h.height);
     const bool indexed = h.bits <= 8;
+    const size_t depth = indexed ? 1 : 3;  // bytes a pixel in the work bitmap
     std::vector<uint8_t> pixels;
     if (h.palette_offset + h.colours * h.palette_entry > file.size()) return false;
     if (h.compression == kRle8 || h.compression == kRle4) {
@@ -204,10 +209,10 @@ bool decodeBmpBytes(const std::vector<uint8_t>& file, const BmpHeader& h, WorkBi
         const size_t stride = (width * h.bits + 31) / 32 * 4;
         if (h.pixel_offset > file.size() || (file.size() - h.pixel_offset) / stride < height)
             return false;
-        pixels.resize(width * height * (indexed ? 1 : 3));
+        pixels.resize(width * height * depth);
         for (size_t row = 0; row < height; ++row) {
             const uint8_t* in = &file[h.pixel_offset + row * stride];
-            uint8_t* o = &pixels[(h.top_down ? row : height - 1 - row) * width * (indexed ? 1 : 3)];
+            uint8_t* o = &pixels[(h.top_down ? row : height - 1 - row) * width * depth];
             for (size_t x = 0; x < width; ++x) {
                 if (indexed) {
                     const size_t bit = x * h.bits;

@@ -2,41 +2,29 @@
 // the old OS/2 header, 1 to 8 bits with palettes, 16 and 32 bits with and without channel
 // masks, run-length coding, rows stored either way up; and on files it must refuse.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "pictures/picture.h"
 #include "tests/pictures/bmp_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using testing_bmp::bmpBytes;
 using testing_bmp::BmpFile;
 using testing_bmp::Rgb;
-using Bmp = BmpFile;
 
 class BmpTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("cq-bmp-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     bool decode(const std::vector<uint8_t>& bytes, WorkBitmap& out, std::string& error) {
-        const std::string path = (dir_ / "picture.bmp").string();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        const std::string path = dir_.write("picture.bmp", std::string(bytes.begin(), bytes.end()));
         return decoder_.decodeBmp(path.c_str(), out, error);
     }
 
-    std::filesystem::path dir_;
+    cqtest::TempDir dir_{"cq-bmp-test"};
     PictureDecoder decoder_;
 };
 
@@ -50,7 +38,7 @@ std::vector<Rgb> padded(std::vector<Rgb> colours) {
 
 struct GoodCase {
     const char* name;
-    Bmp file;
+    BmpFile file;
     int bits;                       // of the result
     std::vector<uint8_t> pixels;    // top row first
     std::vector<Rgb> palette = {};  // expected leading entries, for 8 bits
@@ -140,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BmpGoodTest, ::testing::ValuesIn(goodCases()),
 
 struct BadCase {
     const char* name;
-    Bmp file;
+    BmpFile file;
     const char* reason;  // part of the message
 };
 
@@ -178,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BmpBadTest, ::testing::ValuesIn(badCases()),
 TEST_F(BmpTest, MissingFileFailsWithoutAMessage) {
     WorkBitmap out;
     std::string error = "not cleared";
-    EXPECT_FALSE(decoder_.decodeBmp((dir_ / "absent.bmp").c_str(), out, error));
+    EXPECT_FALSE(decoder_.decodeBmp(dir_.path("absent.bmp").c_str(), out, error));
     EXPECT_EQ(error, "");
 }
 
