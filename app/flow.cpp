@@ -1,5 +1,6 @@
 #include "app/flow.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/platform.h"
@@ -96,16 +97,21 @@ void enterCredits() {
     showAll(creditsLines, CREDITS_LINES);
 }
 
-void enterReview() {
-    if (QuizState.current != STATE_REVIEW) {
-        hideResultTexts();
-        screenACaption->Show();
-        screenBCaption->Hide();
-        screenAPercent->Show();
-        screenBPercent->Hide();
-        terminalSetUp();
-        startReview();
-    }
+// The review's screen, its pages starting with the one that begins at `row`.
+void openReview(int32_t row) {
+    hideResultTexts();
+    screenACaption->Show();
+    screenBCaption->Hide();
+    screenAPercent->Show();
+    screenBPercent->Hide();
+    terminalSetUp();
+    startReviewAt(row);
+}
+
+// `open`: the review's screen is laid out from the page that begins at `row`; otherwise the
+// page on show stays.
+void enterReview(bool open, int32_t row) {
+    if (open) openReview(row);
     hideCreditsTexts();
     hideAll(answerButtons, ANSWER_BUTTONS);
 }
@@ -150,12 +156,16 @@ bool enterQuestion() {
         screenA->picture->Load(kTerminalPicture);
     }
 
+    // An answer whose text is less tall than the layout's tap height stands in the middle of a
+    // box that tall (none unless the layout asks for a larger target); configured values may be
+    // huge.
     int32_t y = style(txtb_vars).y;
     for (int k = 0; k < question.answerCount && k < ANSWER_BUTTONS; ++k) {
         wText* button = answerButtons[k];
         button->SetText(question.answerText[k]);
-        button->y = y;
-        y = satAdd(satAdd(y, button->text_height), 5);  // configured values may be huge
+        const int32_t box = std::max(button->text_height, button->tap_height);
+        button->y = satAdd(y, button->TapAbove());
+        y = satAdd(satAdd(y, box), 5);
         button->SetOnClick(onAnswer, question.answerIndex[k]);
         button->Show();
     }
@@ -176,7 +186,7 @@ void performTransition() {
             enterCredits();
             break;
         case STATE_REVIEW:
-            enterReview();
+            enterReview(QuizState.current != STATE_REVIEW, 0);
             break;
         case STATE_RESULT:
             composeResult();
@@ -188,6 +198,35 @@ void performTransition() {
             break;
     }
     QuizState.current = QuizState.requested;
+}
+
+void reshowCurrentScreen() {
+    platform::makeOpenGLPanelCurrent();
+    const int32_t waiting = QuizState.requested;
+    QuizState.requested = QuizState.current;
+    switch (QuizState.current) {
+        case STATE_INTRO:
+            enterIntro();
+            break;
+        case STATE_CREDITS:
+            // The scene's set-up gave the credits button its closed look and binding back.
+            creditsButton->SetOnClick(onCreditsClose, 0);
+            creditsButton->ApplyStyle(style(txtb_nocopy));
+            enterCredits();
+            break;
+        case STATE_REVIEW:
+            enterReview(true, reviewPageStart);
+            break;
+        case STATE_RESULT:
+            composeResult();
+            break;
+        default:
+            enterQuestion();
+            break;
+    }
+    QuizState.current = QuizState.requested;
+    QuizState.requested = waiting;
+    RequestRepaint();
 }
 
 void TimerTimer() {

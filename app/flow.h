@@ -24,6 +24,10 @@ extern char questionNumberText[128];
 
 void TimerTimer();
 void performTransition();
+// Lays out again what the screen shows, after the layout changed (the page turned): the same
+// question with the answers given so far, the same review page, the same result, the credits
+// as they were. A click still waiting for the timer keeps waiting.
+void reshowCurrentScreen();
 
 // Answers that came with a shared result (see quiz/share.h): when they fit the questionnaire,
 // records them and requests the result, which the next tick shows. Anything else is ignored.

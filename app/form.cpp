@@ -29,9 +29,12 @@ TForm1::TForm1() {
     platform::setMouseMoveHandler(FormMouseMove);
     platform::setTimerHandler(TimerTimer);
     platform::setKeyDownHandler(FormKeyDown);
+    platform::setTurnHandler(FormTurn);
     // Configuration, statistics, creatures, questions, answer state, question table: all data
     // is in place before the window is first shown.
     loadQuizData();
+    // A page held upright lays the screens out for it.
+    if (platform::orientation() == platform::Orientation::Portrait) readLayout(kPortraitLayoutPath);
     platform::setContentAspect(settings.window_width, settings.window_height);
     // The readers take a missing file for an empty one; a questionnaire without its
     // statistics, creatures or questions is not worth showing.
@@ -154,6 +157,22 @@ void TForm1::FormPaint() {
         requestSharedResult(platform::sharedResult());
     }
     drawFrame();
+}
+
+void applyLayout(platform::Orientation orientation) {
+    const bool upright = orientation == platform::Orientation::Portrait;
+    rereadLayout(kConfigPath, upright ? kPortraitLayoutPath : nullptr);
+    platform::setContentAspect(settings.window_width, settings.window_height);
+    if (sceneReady == 0) return;  // the first paint builds the scene with this layout
+    platform::makeOpenGLPanelCurrent();
+    loadLayoutPictures();
+    resetWidgetPlaces();
+    setUpWidgets();
+    reshowCurrentScreen();
+}
+
+void TForm1::FormTurn(platform::Orientation orientation) {
+    applyLayout(orientation);
 }
 
 int32_t pixelsToCanvas(int pixels, float scale) {

@@ -28,6 +28,8 @@ class TForm1 {
     // Keys press the buttons on screen: a digit the answer shown at its place (1 the first,
     // 0 the tenth), Enter and Space the start / page / again button, Esc the exit button.
     static void FormKeyDown(platform::Key key);
+    // The page turned: its layout follows (see applyLayout).
+    static void FormTurn(platform::Orientation orientation);
 };
 
 extern TForm1* Form1;
@@ -42,6 +44,11 @@ void reportStartupError(const char* text);
 // The headline, then in Russian which file could not be read, as the path tried, why (an errno,
 // 0 for a file that is there but could not be used), and the folder the program reads from.
 std::string fileProblemMessage(const char* headline, const char* path, int error);
+
+// The layout for a screen held the given way: the configuration, with the portrait layout on
+// top of it when upright. The canvas takes the layout's proportions; once the scene is built,
+// its pictures and widgets follow and the screen on show is laid out again.
+void applyLayout(platform::Orientation orientation);
 
 // Pieces of the paint and input handlers, usable on their own.
 void switchToFullScreen();

@@ -42,6 +42,11 @@ using MouseMoveHandler = void (*)(ShiftState shift, int x, int y);
 using TimerHandler = void (*)();
 using KeyHandler = void (*)(Key key);
 
+// How the screen is held. The page answers Portrait while its window is taller than wide; the
+// desktop always answers Landscape (a configuration for a screen turned upright says so itself).
+enum class Orientation { Landscape, Portrait };
+using TurnHandler = void (*)(Orientation orientation);
+
 // Creates the window (hidden, bordered, caption as given) with its GL context, current on
 // this thread, and starts the 50 ms timer. False (after a message on standard error) when
 // SDL, the window or the context cannot be created, or when no display server answers and
@@ -89,8 +94,15 @@ void setMouseMoveHandler(MouseMoveHandler handler);
 void setTimerHandler(TimerHandler handler);
 // A key going down; a key held down does not repeat.
 void setKeyDownHandler(KeyHandler handler);
+// The window turned from one orientation to the other; called between the other handlers,
+// before the canvas takes its new shape and is painted.
+void setTurnHandler(TurnHandler handler);
+
+Orientation orientation();
 
 // Delivers exposure (as paints), mouse, key, timer and close events until close(). Returns 0.
+// A tap of a finger comes as a press and release of the left button where it touched, then a
+// move far off the canvas: nothing stays hovered under a finger that has gone.
 // The timer ticks on this thread too, between events.
 // The context is current whenever a handler runs.
 int runMessageLoop();

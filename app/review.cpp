@@ -12,6 +12,7 @@
 #include "widgets/tree.h"
 
 int32_t reviewPos = 0;
+int32_t reviewPageStart = 0;
 char reviewRowText[REVIEW_ROWS][4096] = {};
 
 namespace {
@@ -25,7 +26,11 @@ int32_t clampToInt32(int64_t v) {
 }  // namespace
 
 void startReview() {
-    reviewPos = 0;
+    startReviewAt(0);
+}
+
+void startReviewAt(int32_t row) {
+    reviewPos = row;
     startButton->ApplyStyle(style(txtb_more));
     screenACaption->SetText(cp1251<"Анализируем вашу анкету.">);
     screenAPercent->SetText(cp1251<"Разбор полётов...">);
@@ -44,6 +49,7 @@ void showReviewPage(int32_t finished) {
         return;
     }
 
+    reviewPageStart = reviewPos;
     // The area and the heights come from the configuration and may be huge: measure in 64
     // bits, place with the int32 limits.
     const TextStyle& area = style(txt_aquestion);

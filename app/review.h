@@ -6,11 +6,14 @@
 
 #include "app/scene.h"
 
-// The next QuestionTable row to show.
+// The next QuestionTable row to show, and the first row of the page on show.
 extern int32_t reviewPos;
+extern int32_t reviewPageStart;
 // The numbered question texts the review rows show ("3. Question").
 extern char reviewRowText[REVIEW_ROWS][4096];
 
 void startReview();
+// The review from the page that begins with the given row (0: the first page).
+void startReviewAt(int32_t row);
 // Click handler of the page button: 0 shows the next page, 1 ends the review.
 void showReviewPage(int32_t finished);

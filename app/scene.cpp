@@ -1,6 +1,7 @@
 #include "app/scene.h"
 
 #include <new>
+#include <string>
 
 #include "app/flow.h"
 #include "app/platform.h"
@@ -47,12 +48,20 @@ wText* resultCaptionA = nullptr;
 wText* resultCommentA = nullptr;
 wText* resultCaptionB = nullptr;
 wText* resultCommentB = nullptr;
+gTexture8* glyphAtlasTexture = nullptr;
 
 #ifndef CQ_VERSION
 #error "CQ_VERSION: the version of the project, given by the build"
 #endif
 
 int sceneFailAtStage = -1;
+
+namespace {
+// The files the layout-dependent textures hold; empty before their first load.
+std::string shownCaption;
+std::string shownBackground;
+std::string shownGlyphAtlas;
+}  // namespace
 
 // Code 7 after a role turns the rest of the line white, code 6 paints a line yellow, code 8
 // returns to the line's own colour. The last line gives the version of project(), as --version
@@ -108,6 +117,9 @@ bool createReviewWidgets(int stage) {
 }  // namespace
 
 int createSceneObjects() {
+    // A new scene: the glyph atlas is made again when a layout names one.
+    glyphAtlasTexture = nullptr;
+    shownGlyphAtlas.clear();
     const int32_t formW = platform::formWidth();
     const int32_t formH = platform::formHeight();
     int stage = 0;
@@ -168,15 +180,51 @@ bool loadSceneResources(const char** failed) {
     const struct {
         gTexture24* texture;
         const char* path;
+        std::string* shown;
     } pictures[] = {
-        {captionTexture, "intf_gfx\\wincapt.jpg"},   {frameTexture, "intf_gfx\\screen.jpg"},
-        {backgroundTexture, "intf_gfx\\backgr.jpg"}, {pictureTextureA, kTerminalPicture},
-        {pictureTextureB, kTerminalPicture},
+        {captionTexture, settings.caption_picture, &shownCaption},
+        {frameTexture, "intf_gfx\\screen.jpg", nullptr},
+        {backgroundTexture, settings.background_picture, &shownBackground},
+        {pictureTextureA, kTerminalPicture, nullptr},
+        {pictureTextureB, kTerminalPicture, nullptr},
     };
-    for (const auto& p : pictures)
-        if (path == nullptr && !p.texture->Load(p.path)) path = p.path;
+    for (const auto& p : pictures) {
+        if (path != nullptr) break;
+        if (!p.texture->Load(p.path))
+            path = p.path;
+        else if (p.shown != nullptr)
+            *p.shown = p.path;
+    }
     if (path != nullptr && failed != nullptr) *failed = path;
+    if (path == nullptr) useGlyphAtlas();
     return path == nullptr;
+}
+
+void loadLayoutPictures() {
+    if (shownCaption != settings.caption_picture && captionTexture->Load(settings.caption_picture))
+        shownCaption = settings.caption_picture;
+    if (shownBackground != settings.background_picture &&
+        backgroundTexture->Load(settings.background_picture))
+        shownBackground = settings.background_picture;
+    useGlyphAtlas();
+}
+
+void useGlyphAtlas() {
+    font->sharp = nullptr;
+    if (settings.glyph_atlas[0] == 0) return;
+    if (glyphAtlasTexture == nullptr) {
+        glyphAtlasTexture = new (std::nothrow) gTexture8(mainGraphic);
+        if (glyphAtlasTexture == nullptr) return;
+        glyphAtlasTexture->Attach(mainGraphic);
+    }
+    if (shownGlyphAtlas != settings.glyph_atlas) {
+        shownGlyphAtlas.clear();
+        if (!glyphAtlasTexture->Load(settings.glyph_atlas)) return;
+        const int32_t side = glyphAtlasTexture->width;
+        if (side < 256 || side % 256 != 0 || glyphAtlasTexture->height != side) return;
+        shownGlyphAtlas = settings.glyph_atlas;
+    }
+    font->sharp = glyphAtlasTexture;
 }
 
 namespace {
@@ -243,6 +291,31 @@ void setUpPlainText(wText* w, int32_t y, bool setY, bool setIndent, StyleId styl
 }
 
 }  // namespace
+
+void resetWidgetPlaces() {
+    const wText fresh(platform::formWidth(), font, true);
+    auto reset = [&fresh](wText* w) {
+        w->x = fresh.x;
+        w->y = fresh.y;
+        w->width = fresh.width;
+        w->text_indent = fresh.text_indent;
+        w->wspace = fresh.wspace;
+        w->tap_height = fresh.tap_height;
+    };
+    for (wText* w : {introText, creditsButton, creditsCaption, exitButton, startButton,
+                     screenACaption, screenAPercent, screenBCaption, screenBPercent, resultText,
+                     resultCaptionA, resultCommentA, resultCaptionB, resultCommentB})
+        reset(w);
+    for (wText* w : answerButtons) reset(w);
+    for (wText* w : creditsLines) reset(w);
+    for (wText* w : reviewQuestions) reset(w);
+    for (wText* w : reviewAnswers) reset(w);
+    for (wText* w : reviewComments) reset(w);
+    const wWinCaption freshCaption(platform::formWidth(), font, captionTexture, 32);
+    caption->height = freshCaption.height;
+    caption->text_x = freshCaption.text_x;
+    caption->text_y = freshCaption.text_y;
+}
 
 void setUpWidgets() {
     basement->height = settings.window_height;

@@ -68,9 +68,28 @@ extern int sceneFailAtStage;
 // Initial rendering state and one clear; the context must be able to become current.
 void setInitialRenderState();
 
+// The larger glyph picture a layout may name (Settings::glyph_atlas); made when first needed.
+extern gTexture8* glyphAtlasTexture;
+
 // Font, then the five pictures; false at the first one that cannot be loaded, whose program
-// path then goes to *failed when given.
+// path then goes to *failed when given. The background and the caption bar's picture are the
+// ones the settings name; then the glyph atlas they name, if any (see useGlyphAtlas).
 bool loadSceneResources(const char** failed = nullptr);
+
+// After the settings changed their layout: loads the background and caption pictures they now
+// name where those differ from the pictures shown (a picture that cannot be loaded leaves the
+// one shown), and draws the letters from the glyph atlas they name.
+void loadLayoutPictures();
+
+// Draws the letters from the glyph atlas the settings name, loading it when it is not the one
+// loaded; from the font picture when they name none, or one that cannot be loaded or is not a
+// square of 256 x 256 cells times a whole number.
+void useGlyphAtlas();
 
 // Geometry, texts, callbacks and styles of every widget, in the fixed order.
 void setUpWidgets();
+
+// Gives every widget the place, size and spacing it had when it was made, so that setting the
+// widgets up again for another layout gives what a first set-up with that layout gives: a
+// style that leaves a field unset then leaves the built-in value, not the last layout's.
+void resetWidgetPlaces();

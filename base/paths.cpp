@@ -83,3 +83,14 @@ int fileReadError(const char* path) {
     std::fclose(file);
     return folder ? EISDIR : 0;
 }
+
+bool fileStamp(const char* path, FileStamp& stamp) {
+    struct stat st;
+    if (stat(resolvePath(path).c_str(), &st) != 0) return false;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.changedSeconds = st.st_mtim.tv_sec;
+    stamp.changedNanoseconds = st.st_mtim.tv_nsec;
+    return true;
+}

@@ -41,6 +41,9 @@ struct TextStyle {
     int32_t text_capacity = 0;  // bytes in the buffer `text` points to
     int32_t wspace = -1;
     char* text = nullptr;  // Windows-1251, zero-terminated, owned by the style's creator
+    // The least height of the box in which a text widget takes the pointer, the text standing in
+    // its middle (a target large enough for a finger); 0 means not set.
+    int32_t tap_height = 0;
 
     TextStyle() = default;
     TextStyle(char* text_, int32_t capacity) : text_capacity(capacity), text(text_) {}

@@ -29,8 +29,9 @@ convert_set() {
   echo "converted $set"
 }
 
-# The configuration: config.txt as written (it selects varden), and one ready copy per scoring
-# variant under config/variants/, identical but for its use_calculator line.
+# The configuration: config.txt as written (it selects varden), one ready copy per scoring
+# variant under config/variants/, identical but for its use_calculator line, and the layouts
+# read on top of whichever is chosen (config/layouts/).
 convert_config() {
   local src="$root/content-src/config/config.txt"
   local dst="$out/config"
@@ -39,6 +40,10 @@ convert_config() {
   mv "$dst/config.txt.tmp" "$dst/config.txt"
   for v in varden alt_varden tessor kolm; do
     sed "s/^use_calculator .*/use_calculator $v/" "$dst/config.txt" >"$dst/variants/$v.txt"
+  done
+  mkdir -p "$dst/layouts"
+  for layout in "$root"/content-src/config/layouts/*.txt; do
+    iconv -f UTF-8 -t WINDOWS-1251 "$layout" >"$dst/layouts/$(basename "$layout")"
   done
   echo "converted config"
 }

@@ -130,6 +130,10 @@ void setFraction(const char* value, float& field) {
         noteValue(ReadNote::valueNotNumber, value);
 }
 
+void setPath(const char* value, char (&field)[sizeof Settings::background_picture]) {
+    copyLimited(field, value, sizeof field - 1);
+}
+
 bool isYes(const char* value) {
     return namesEqual(value, "yes");
 }
@@ -150,6 +154,9 @@ const SettingKey settingKeyTable[] = {
              noteValue(ReadNote::unknownCalculator, v);
          }
      }},
+    {"background_picture", false, [](const char* v) { setPath(v, settings.background_picture); }},
+    {"caption_picture", false, [](const char* v) { setPath(v, settings.caption_picture); }},
+    {"glyph_atlas", false, [](const char* v) { setPath(v, settings.glyph_atlas); }},
 };
 
 // The block keys that take a number, each with where the number goes.
@@ -183,6 +190,7 @@ const BlockKey blockKeys[] = {
     {"height", [](TextStyle& s, const char* v) { setWhole(v, s.height); }},
     {"text_indent", [](TextStyle& s, const char* v) { setWhole(v, s.text_indent); }},
     {"wspace", [](TextStyle& s, const char* v) { setWhole(v, s.wspace); }},
+    {"tap_height", [](TextStyle& s, const char* v) { setWhole(v, s.tap_height); }},
 };
 
 // Names of different lengths never match, so only the keys of the wanted length are compared.
@@ -348,6 +356,25 @@ void readConfig(const char* path) {
         }
     }
     std::fclose(file);
+}
+
+void readLayout(const char* path) {
+    const Settings before = settings;
+    readConfig(path);
+    Settings kept = before;
+    kept.window_width = settings.window_width;
+    kept.window_height = settings.window_height;
+    std::memcpy(kept.background_picture, settings.background_picture,
+                sizeof kept.background_picture);
+    std::memcpy(kept.caption_picture, settings.caption_picture, sizeof kept.caption_picture);
+    std::memcpy(kept.glyph_atlas, settings.glyph_atlas, sizeof kept.glyph_atlas);
+    settings = kept;
+}
+
+void rereadLayout(const char* configPath, const char* layoutPath) {
+    resetSettingsAndStyles();
+    readConfig(configPath);
+    if (layoutPath != nullptr) readLayout(layoutPath);
 }
 
 namespace {

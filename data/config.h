@@ -18,6 +18,12 @@ struct Settings {
     bool analyse_answers = false;
     Calculator calculator = Calculator::varden;
     int32_t database_set = 0;  // 0 varden, 1 tessor, 2 kolm
+    // Interface pictures made for the canvas's shape (program paths).
+    char background_picture[64] = "intf_gfx\\backgr.jpg";
+    char caption_picture[64] = "intf_gfx\\wincapt.jpg";
+    // A larger picture of the font's 16 x 16 cells to draw the letters from, sharper where a
+    // canvas unit covers several screen pixels; empty: the letters come from the font picture.
+    char glyph_atlas[64] = "";
 };
 
 extern Settings settings;
@@ -61,8 +67,22 @@ const char* styleKey(StyleId id);
 // during static initialisation; tests and tools call it again to start from a clean slate.
 void resetSettingsAndStyles();
 
+// The configuration the program reads at start-up, and the layout the page reads on top of it
+// while its window is taller than wide.
+inline constexpr const char* kConfigPath = "config\\config.txt";
+inline constexpr const char* kPortraitLayoutPath = "config\\layouts\\portrait.txt";
+
 // Reads the configuration file (path with backslashes, relative to the working directory).
 void readConfig(const char* path);
+
+// Reads a layout on top of what has been read: its canvas size, pictures and styles win, while
+// the questionnaire's own settings (set, scoring variant, statistics options, review) stay as
+// they were, since the data has been loaded with them.
+void readLayout(const char* path);
+// Everything the configuration says about the screen, read again from the defaults: the
+// configuration, then the layout when one is given. The questionnaire's settings come out as
+// the configuration gives them.
+void rereadLayout(const char* configPath, const char* layoutPath);
 // Reads one style block from the open file; used by readConfig.
 void readStyleBlock(FILE* file, TextStyle& style);
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const char* kConfigPath = "config\\config.txt";
-
 // The configuration only ever selects sets 0 to 2; anything else falls back to the first.
 int32_t selectedSet() {
     return settings.database_set >= 0 && settings.database_set < 3 ? settings.database_set : 0;

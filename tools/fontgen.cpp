@@ -15,9 +15,17 @@
 //   - cells 0 to 31, DEL, the unassigned byte 0x98, the space, the no-break space and the soft
 //     hyphen stay empty (the program draws empty cells as 6-pixel gaps).
 //
-// Usage: fontgen FONT.ttf OUT.bmp [--band ROWS] [--fallback OTHER.ttf]
+// With --scale N it writes, instead, the same atlas N times as large (256N x 256N pixels, cells of
+// 16N): a sharper picture to draw the letters from where one texel covers several screen pixels.
+// The program keeps measuring the glyphs on the 256 x 256 atlas, so each glyph is drawn N times
+// as large, fitted to exactly N times its ink width there and placed at N times its place there
+// (margin columns and band included); the file is run-length encoded (BMP RLE8), being mostly
+// empty.
+//
+// Usage: fontgen FONT.ttf OUT.bmp [--band ROWS] [--fallback OTHER.ttf] [--scale N]
 //   --band      height of the common band in rows, 8 to 16 (default 14)
 //   --fallback  a second font for characters the first one lacks
+//   --scale     2 to 8: the larger atlas (default 1, the atlas itself)
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -127,13 +135,39 @@ bool measureBand(const Fonts& fonts, int& above, int& below) {
     return above + below > 0;
 }
 
-bool writeBmp(const char* path, const std::vector<uint8_t>& atlas) {
+// The rows of an 8-bit picture, bottom row first as BMP stores them: plain (each row padded to
+// four bytes) or run-length encoded (RLE8: runs of one value, up to 255 long, each row ended by
+// an end-of-line mark, the picture by an end-of-bitmap mark).
+std::vector<uint8_t> bmpRows(const std::vector<uint8_t>& atlas, int side, bool rle) {
+    std::vector<uint8_t> out;
+    for (int y = side - 1; y >= 0; --y) {
+        const uint8_t* row = &atlas[static_cast<size_t>(y) * side];
+        if (!rle) {
+            out.insert(out.end(), row, row + side);
+            out.insert(out.end(), ((side + 3) & ~3) - side, 0);
+            continue;
+        }
+        for (int x = 0; x < side;) {
+            int run = 1;
+            while (x + run < side && run < 255 && row[x + run] == row[x]) ++run;
+            out.push_back(static_cast<uint8_t>(run));
+            out.push_back(row[x]);
+            x += run;
+        }
+        out.push_back(0);
+        out.push_back(y == 0 ? 1 : 0);
+    }
+    return out;
+}
+
+bool writeBmp(const char* path, const std::vector<uint8_t>& atlas, int side, bool rle) {
     FILE* f = std::fopen(path, "wb");
     if (f == nullptr) return false;
-    const uint32_t stride = (kAtlas + 3u) & ~3u;
+    const std::vector<uint8_t> rows = bmpRows(atlas, side, rle);
     const uint32_t paletteBytes = 256 * 4;
     const uint32_t offset = 14 + 40 + paletteBytes;
-    const uint32_t imageBytes = stride * kAtlas;
+    const uint32_t imageBytes = static_cast<uint32_t>(rows.size());
+    const uint32_t width = static_cast<uint32_t>(side);
     std::vector<uint8_t> out;
     auto u16 = [&](uint32_t v) {
         out.push_back(static_cast<uint8_t>(v));
@@ -148,29 +182,41 @@ bool writeBmp(const char* path, const std::vector<uint8_t>& atlas) {
     u32(offset + imageBytes);
     u32(0);
     u32(offset);
-    u32(40);      // BITMAPINFOHEADER
-    u32(kAtlas);  // width
-    u32(kAtlas);  // height > 0: rows stored bottom-up
-    u16(1);       // planes
-    u16(8);       // bits per pixel
-    u32(0);       // no compression
+    u32(40);           // BITMAPINFOHEADER
+    u32(width);        // width
+    u32(width);        // height > 0: rows stored bottom-up
+    u16(1);            // planes
+    u16(8);            // bits per pixel
+    u32(rle ? 1 : 0);  // BI_RLE8 or no compression
     u32(imageBytes);
     u32(2835);  // 72 dpi
     u32(2835);
     u32(256);  // colours used
     u32(0);
     for (uint32_t i = 0; i < 256; ++i) u32(i | i << 8 | i << 16);  // grey i at index i
-    for (int y = kAtlas - 1; y >= 0; --y) {
-        out.insert(out.end(), atlas.begin() + y * kAtlas, atlas.begin() + (y + 1) * kAtlas);
-        out.insert(out.end(), stride - kAtlas, 0);
-    }
+    out.insert(out.end(), rows.begin(), rows.end());
     bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
     return std::fclose(f) == 0 && ok;
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: fontgen FONT.ttf OUT.bmp [--band ROWS] [--fallback OTHER.ttf]\n");
+    std::fprintf(stderr,
+                 "usage: fontgen FONT.ttf OUT.bmp [--band ROWS] [--fallback OTHER.ttf] "
+                 "[--scale N]\n");
     return 2;
+}
+
+// Renders a glyph at the current size fitted to exactly `inkWidth` columns of ink, stretching
+// or squeezing it as little as needed (a few tries; the last one stands).
+bool renderFitted(FT_Face face, char32_t cp, int inkWidth, Glyph& g) {
+    double factor = 1.0;
+    for (int tries = 0; tries < 6; ++tries) {
+        if (!render(face, cp, factor, g)) return false;
+        trimColumns(g);
+        if (g.width == inkWidth || g.width == 0) return true;
+        factor *= static_cast<double>(inkWidth) / g.width;
+    }
+    return true;
 }
 
 }  // namespace
@@ -180,10 +226,13 @@ int main(int argc, char** argv) {
     const char* outPath = argv[2];
     std::vector<std::string> fontPaths{argv[1]};
     int band = 14;
+    int scale = 1;
     for (int i = 3; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--band" && i + 1 < argc) {
             band = std::atoi(argv[++i]);
+        } else if (a == "--scale" && i + 1 < argc) {
+            scale = std::atoi(argv[++i]);
         } else if (a == "--fallback" && i + 1 < argc) {
             fontPaths.emplace_back(argv[++i]);
         } else {
@@ -192,6 +241,10 @@ int main(int argc, char** argv) {
     }
     if (band < 8 || band > kCell) {
         std::fprintf(stderr, "fontgen: --band must lie between 8 and %d\n", kCell);
+        return 2;
+    }
+    if (scale < 1 || scale > 8) {
+        std::fprintf(stderr, "fontgen: --scale must lie between 1 and 8\n");
         return 2;
     }
 
@@ -227,6 +280,8 @@ int main(int argc, char** argv) {
     const int baseline = (kCell - (above + below)) / 2 + above;
 
     std::vector<uint8_t> atlas(kAtlas * kAtlas, 0);
+    const int side = kAtlas * scale;
+    std::vector<uint8_t> large(scale > 1 ? static_cast<size_t>(side) * side : 0, 0);
     int missing = 0;
     for (int b = 0; b < 256; ++b) {
         char32_t cp = charOfByte(b);
@@ -264,16 +319,39 @@ int main(int argc, char** argv) {
         const int marginRow = std::clamp(baseline - 1, baseline - above, baseline + below - 1);
         atlas[static_cast<size_t>((cellY + marginRow) * kAtlas + cellX)] = 1;
         atlas[static_cast<size_t>((cellY + marginRow) * kAtlas + cellX + x0 + g.width)] = 1;
+        if (scale == 1) continue;
+
+        // The same glyph N times as large, over N times the ink columns it has here.
+        setSize(fonts, size * scale);
+        Glyph big;
+        const bool drawn = renderFitted(face, cp, g.width * scale, big);
+        setSize(fonts, size);
+        if (!drawn || big.width == 0) {
+            std::fprintf(stderr, "fontgen: cannot draw U+%04X larger\n", static_cast<unsigned>(cp));
+            ++missing;
+            continue;
+        }
+        const int bigX = scale * (cellX + x0), bigY = scale * (cellY + baseline) - big.top;
+        const int cell = kCell * scale;
+        for (int y = 0; y < big.rows; ++y) {
+            const int row = bigY + y;
+            if (row < scale * cellY || row >= scale * cellY + cell) continue;  // stays in its cell
+            for (int x = 0; x < big.width && x < cell - scale; ++x)
+                large[static_cast<size_t>(row) * side + bigX + x] =
+                    big.pixels[static_cast<size_t>(y * big.width + x)];
+        }
     }
 
     for (FT_Face f : fonts.faces) FT_Done_Face(f);
     FT_Done_FreeType(fonts.lib);
     if (missing != 0) return 1;
-    if (!writeBmp(outPath, atlas)) {
+    if (!writeBmp(outPath, scale == 1 ? atlas : large, side, scale > 1)) {
         std::fprintf(stderr, "fontgen: cannot write %s\n", outPath);
         return 1;
     }
-    std::printf("fontgen: %d px glyphs, band of %d rows (%d above the baseline, %d below)\n", size,
+    std::printf("fontgen: %d px glyphs, band of %d rows (%d above the baseline, %d below)", size,
                 above + below, above, below);
+    if (scale > 1) std::printf(", drawn %d times as large: %d px", scale, size * scale);
+    std::printf("\n");
     return 0;
 }

@@ -90,7 +90,7 @@ void wWinCaption::ApplyStyle(const TextStyle& style) {
 void wWinCaption::Draw() {
     drawOpaqueQuad(texture, width, height);
     if (font == nullptr) return;
-    if (font->texture != nullptr) font->texture->Bind();
+    font->Bind();
     // Not saved first: a code 8 returns to the colour a text widget saved last.
     font->SetLook(hovered ? hover_look : normal_look);
     font->DrawGlyphs(text_x, text_y, message, 255);

@@ -50,6 +50,11 @@ void gFont::Release(bool with_siblings) {
     ReleaseLinks(with_siblings);
 }
 
+void gFont::Bind() {
+    gTexture8* from = sharp != nullptr && sharp->gl_name != 0 ? sharp : texture;
+    if (from != nullptr) from->Bind();
+}
+
 bool gFont::Load(const char* path) {
     if (texture == nullptr || !texture->Load(path)) return false;
     if (texture->width != kSide || texture->height != kSide) return false;

@@ -20,7 +20,11 @@ extern const ColorRGBA kInlineColors[8];
 class gFont : public CSICTL_Base {
   public:
     gTexture8* texture = nullptr;  // not owned
-    float glyph_width[256] = {};   // texels
+    // A larger picture of the same 16 x 16 cells that the letters are drawn from instead, for
+    // screens where a canvas unit covers several pixels; the metrics stay the font picture's.
+    // Not owned; null: drawn from `texture`.
+    gTexture8* sharp = nullptr;
+    float glyph_width[256] = {};  // texels
     float tex_left[256] = {};
     float tex_right[256] = {};
     float tex_top[256] = {};
@@ -36,6 +40,8 @@ class gFont : public CSICTL_Base {
     // Loads the texture from the BMP; false when that fails or the picture is not exactly
     // 256 x 256 (the texture stays loaded then, the metrics are not computed).
     bool Load(const char* path);
+    // Binds the picture the letters are drawn from (`sharp` when it holds one).
+    void Bind();
     void SetLook(const TextLook& new_look);
     void SaveLook();
     void RestoreLook();
@@ -45,6 +51,6 @@ class gFont : public CSICTL_Base {
     float Advance(unsigned char c) const;
 
     // Draws at most max_len bytes of text (up to a zero byte), top-left of the first glyph at
-    // (x, y). The caller binds the font texture first; texturing and blending are on.
+    // (x, y). The caller binds the font (Bind) first; texturing and blending are on.
     void DrawGlyphs(int32_t x, int32_t y, const char* text, int32_t max_len);
 };

@@ -10,8 +10,9 @@ float edge(int32_t a, int32_t b) {
     return static_cast<float>(a) + static_cast<float>(b);
 }
 
-bool inBox(int32_t px, int32_t py, int32_t x, int32_t y, int32_t width, int32_t height) {
-    return x <= px && px < int64_t{x} + width && y <= py && py < int64_t{y} + height;
+// What tap_height adds to a text's height; nothing when the text is as tall or taller.
+int64_t tapExtra(int32_t tap_height, int32_t text_height) {
+    return tap_height > text_height ? int64_t{tap_height} - text_height : 0;
 }
 
 struct Segment {
@@ -96,10 +97,20 @@ void wText::SetText(const char* new_text) {
     text_height = satAdd(text_height, advance);
 }
 
+int32_t wText::TapAbove() const {
+    return static_cast<int32_t>(tapExtra(tap_height, text_height) / 2);
+}
+
+bool wText::inTapBox(int32_t px, int32_t py) const {
+    const int64_t extra = tapExtra(tap_height, text_height);
+    const int64_t top = int64_t{y} - extra / 2;
+    return x <= px && px < int64_t{x} + width && top <= py && py < top + text_height + extra;
+}
+
 void wText::Show() {
     visible = true;
     hovered = false;
-    if (inBox(pointerX, pointerY, x, y, width, text_height)) hovered = true;
+    if (inTapBox(pointerX, pointerY)) hovered = true;
     if (standalone) RequestRepaint();
 }
 
@@ -119,6 +130,7 @@ void wText::ApplyStyle(const TextStyle& style) {
     if (style.y != -1) y = style.y;
     if (style.text_indent != -1) text_indent = style.text_indent;
     if (style.wspace != -1) wspace = style.wspace;
+    if (style.tap_height != 0) tap_height = style.tap_height;
     if (style.text != nullptr) SetText(style.text);  // laid out with the old normal_look
     normal_look = style.primary;
     hover_look = style.secondary;
@@ -126,7 +138,7 @@ void wText::ApplyStyle(const TextStyle& style) {
 
 void wText::Draw() {
     if (!visible || text == nullptr || font == nullptr) return;
-    if (font->texture != nullptr) font->texture->Bind();
+    font->Bind();
     font->SetLook(hovered ? hover_look : normal_look);
     font->SaveLook();
     const int32_t advance = font->LineAdvance();
@@ -162,7 +174,7 @@ void wText::Draw() {
 
 void wText::HandleEvent(const WidgetEvent& event) {
     if (visible) {
-        const bool inside = inBox(event.x, event.y, x, y, width, text_height);
+        const bool inside = inTapBox(event.x, event.y);
         switch (event.kind) {
             case EVENT_PRESS:
                 if (event.buttons == BUTTON_LEFT && inside) {

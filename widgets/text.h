@@ -22,6 +22,12 @@ class wText : public CSICTL_Base {
     int32_t y = 32;
     int32_t text_indent = 10;
     int32_t wspace = 10;
+    // The least height of the box that takes the pointer; a text less tall stands in its middle.
+    int32_t tap_height = 0;
+
+    // How far the pointer's box reaches above the text: half of what tap_height adds (the
+    // larger half goes below).
+    int32_t TapAbove() const;
     bool hovered = false;
     bool pressed = false;
     bool visible = false;
@@ -41,4 +47,8 @@ class wText : public CSICTL_Base {
     void SetOnClick(ClickHandler handler, int32_t arg);
     void ApplyStyle(const TextStyle& style);
     void Draw();
+
+  private:
+    // In the box that takes the pointer: the text's width, and its height or tap_height.
+    bool inTapBox(int32_t px, int32_t py) const;
 };

@@ -73,15 +73,28 @@ void MainGraphic::Release(bool with_siblings) {
 }
 
 bool MainGraphic::LoadJpeg(const char* path) {
-    if (bitmap == nullptr || decoder == nullptr) return false;
-    std::string error;
-    return reported(decoder->decodeJpeg(path, *bitmap, error), error);
+    return Load(Kind::jpeg, path);
 }
 
 bool MainGraphic::LoadBmp(const char* path) {
+    return Load(Kind::bmp, path);
+}
+
+bool MainGraphic::Load(Kind kind, const char* path) {
     if (bitmap == nullptr || decoder == nullptr) return false;
+    FileStamp stamp;
+    const bool stamped = fileStamp(path, stamp);
+    if (stamped && kind == heldKind && heldPath == path && stamp == heldStamp) return true;
     std::string error;
-    return reported(decoder->decodeBmp(path, *bitmap, error), error);
+    const bool decoded = kind == Kind::jpeg ? decoder->decodeJpeg(path, *bitmap, error)
+                                            : decoder->decodeBmp(path, *bitmap, error);
+    if (decoded) {
+        ++decodings;
+        heldKind = stamped ? kind : Kind::none;
+        heldPath = path;
+        heldStamp = stamp;
+    }
+    return reported(decoded, error);
 }
 
 // ---- gTexture ----

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "base/paths.h"
 #include "pictures/picture.h"
 #include "widgets/tree.h"
 
@@ -22,8 +24,20 @@ class MainGraphic : public CSICTL_Base {
     // write nothing. On failure they return false, leave the work bitmap as it was, and report
     // a message naming the file through reportFrameworkError (widgets/errors.h) when the file
     // exists but cannot be decoded or is larger than kMaxPictureSide on a side.
+    // A file loaded again unchanged (same path, same stamp) right after its last decoding is
+    // not decoded again: the work bitmap still holds its pixels.
     bool LoadJpeg(const char* path);  // 24-bit RGB at full size
     bool LoadBmp(const char* path);   // 1 to 8 bits: palette indices unchanged; others 24-bit
+
+    int32_t decodings = 0;  // files decoded so far (not counting the ones taken as they were)
+
+  private:
+    enum class Kind { none, jpeg, bmp };
+    bool Load(Kind kind, const char* path);
+
+    Kind heldKind = Kind::none;  // what the work bitmap holds
+    std::string heldPath;
+    FileStamp heldStamp;
 };
 
 // What both kinds of texture hold: the texels kept after the upload, and the GL texture.

@@ -206,6 +206,12 @@ void showMessageBox(const char* text, const char* title) {
 // nothing here.
 void setContentAspect(int, int) {}
 
+// The canvas is stretched over the screen whichever way it is held; a screen turned upright
+// gets a layout of its own from the configuration.
+Orientation orientation() {
+    return Orientation::Landscape;
+}
+
 const char* sharedResult() {
     return "";
 }

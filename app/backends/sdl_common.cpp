@@ -8,8 +8,12 @@ namespace sdl {
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 bool quitRequested = false;
+TurnHandler turnHandler = nullptr;
 
 namespace {
+
+// Window pixels far off any canvas, where the pointer of a lifted finger is taken to be.
+constexpr int kFarOff = -1000000;
 
 // The timer is a deadline in the message loop, on the UI thread: no second thread posts ticks,
 // and there is nothing to stop or wait out at shutdown.
@@ -154,6 +158,10 @@ void dispatch(const SDL_Event& e) {
             MouseButtonHandler h =
                 e.type == SDL_MOUSEBUTTONDOWN ? mouseDownHandler : mouseUpHandler;
             if (h != nullptr) h(button, currentShift(), e.button.x, e.button.y);
+            // A finger that has lifted hovers nothing.
+            if (e.type == SDL_MOUSEBUTTONUP && e.button.which == SDL_TOUCH_MOUSEID &&
+                mouseMoveHandler != nullptr)
+                mouseMoveHandler(currentShift(), kFarOff, kFarOff);
             break;
         }
         case SDL_MOUSEMOTION:
@@ -225,6 +233,9 @@ void setTimerHandler(TimerHandler handler) {
 }
 void setKeyDownHandler(KeyHandler handler) {
     sdl::keyDownHandler = handler;
+}
+void setTurnHandler(TurnHandler handler) {
+    sdl::turnHandler = handler;
 }
 
 }  // namespace platform

@@ -16,6 +16,7 @@ constexpr Uint32 kTimerInterval = 50;  // ms
 extern SDL_Window* window;
 extern SDL_GLContext context;
 extern bool quitRequested;
+extern TurnHandler turnHandler;
 
 // Starts the timer's first interval now.
 void startTimer();

@@ -4,8 +4,10 @@
 // (emscripten's asyncify), so the page draws frames and delivers input meanwhile.
 //
 // Where a desktop window has no counterpart on a page:
-// - The "screen" is the browser window: the canvas is the largest rectangle of the content's
-//   proportions that fits it, centred, and follows its resizes. Its pixels are device pixels.
+// - The "screen" is the browser window, less what notches and a home bar cover: the canvas is
+//   the largest rectangle of the content's proportions that fits it, centred, and follows its
+//   resizes. Its pixels are device pixels. A window taller than wide is held upright
+//   (Orientation::Portrait), and turning it calls the program's turn handler.
 // - The message box is a modal dialog of the page (Module.cqShowDialog), waited for.
 // - Ending the program leaves a page that says so, with a link that starts it again.
 // - A result can travel in the address, after '#'.
@@ -29,6 +31,8 @@ using sdl::window;
 int aspectWidth = 640;
 int aspectHeight = 352;
 bool layoutPending = false;
+Orientation shownOrientation = Orientation::Landscape;
+
 // A fragment longer than this is no result of ours: 512 rows of one digit and a comma each.
 constexpr int kMaxFragment = 1100;
 std::string fragment;
@@ -43,8 +47,19 @@ EM_JS(int, pageDialogOpen, (), {
 EM_JS(void, pageShowExit, (), {
     Module.cqShowExit();
 });
-EM_JS(double, pageInnerWidth, (), { return window.innerWidth; });
-EM_JS(double, pageInnerHeight, (), { return window.innerHeight; });
+// The stage the canvas is centred on: the window less the safe-area insets (see web.html).
+EM_JS(double, pageAreaWidth, (), {
+    const stage = document.getElementById("cq-stage");
+    if (!stage) return window.innerWidth;
+    const css = getComputedStyle(stage);
+    return stage.clientWidth - parseFloat(css.paddingLeft) - parseFloat(css.paddingRight);
+});
+EM_JS(double, pageAreaHeight, (), {
+    const stage = document.getElementById("cq-stage");
+    if (!stage) return window.innerHeight;
+    const css = getComputedStyle(stage);
+    return stage.clientHeight - parseFloat(css.paddingTop) - parseFloat(css.paddingBottom);
+});
 EM_JS(int, pageFragmentLength, (), {
     return lengthBytesUTF8(location.hash.replace(/^#/, ""));
 });
@@ -60,6 +75,10 @@ EM_JS(void, pageSetResult, (const char* positions, const char* summary), {
 });
 // clang-format on
 
+Orientation areaOrientation() {
+    return pageAreaHeight() > pageAreaWidth() ? Orientation::Portrait : Orientation::Landscape;
+}
+
 struct Size {
     int width, height;
 };
@@ -67,8 +86,8 @@ struct Size {
 // The largest rectangle of the content's proportions inside the browser window: sets the
 // canvas's CSS size to it and returns how many device pixels that is.
 Size fitCanvas() {
-    const double innerW = std::max(1.0, pageInnerWidth());
-    const double innerH = std::max(1.0, pageInnerHeight());
+    const double innerW = std::max(1.0, pageAreaWidth());
+    const double innerH = std::max(1.0, pageAreaHeight());
     double cssW = innerW, cssH = innerW * aspectHeight / aspectWidth;
     if (cssH > innerH) {
         cssH = innerH;
@@ -133,6 +152,7 @@ bool createMainWindow(const char*) {
         pageFragment(fragment.data(), length + 1);
         fragment.resize(static_cast<size_t>(length));
     }
+    shownOrientation = areaOrientation();
     sdl::quitRequested = false;
     sdl::startTimer();
     return true;
@@ -168,6 +188,12 @@ int runMessageLoop() {
     SDL_Event e;
     while (!sdl::quitRequested) {
         if (layoutPending) {
+            // A turn changes the program's layout, and with it the canvas's proportions.
+            const Orientation now = areaOrientation();
+            if (now != shownOrientation) {
+                shownOrientation = now;
+                if (sdl::turnHandler != nullptr) sdl::turnHandler(now);
+            }
             layoutPending = false;
             layOut();
             sdl::paintNow();
@@ -192,6 +218,10 @@ void setContentAspect(int width, int height) {
     aspectWidth = width;
     aspectHeight = height;
     layoutPending = true;
+}
+
+Orientation orientation() {
+    return shownOrientation;
 }
 
 const char* sharedResult() {

@@ -42,6 +42,8 @@ check_size() { # jpg, WxH
 for jpg in "$root"/content/pics/*/*.jpg; do check_size "$jpg" 256x256; done
 check_size "$root/content/intf_gfx/backgr.jpg" 1024x512
 check_size "$root/content/intf_gfx/wincapt.jpg" 1024x64
+check_size "$root/content/intf_gfx/backgr_portrait.jpg" 512x1024
+check_size "$root/content/intf_gfx/wincapt_portrait.jpg" 512x64
 for n in screen terminal xz; do check_size "$root/content/intf_gfx/$n.jpg" 256x256; done
 [ "$bad" -eq 0 ] || exit 1
 
