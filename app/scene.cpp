@@ -8,6 +8,7 @@
 #include "base/cp1251.h"
 #include "base/numbers.h"
 #include "data/config.h"
+#include "data/places.h"
 #include "widgets/canvas.h"
 #include "widgets/gl.h"
 
@@ -137,7 +138,8 @@ int createSceneObjects() {
     if (!step(create(stage, pictureTextureA, mainGraphic, mainGraphic))) return stage;
     if (!step(create(stage, pictureTextureB, mainGraphic, mainGraphic))) return stage;
     if (!step(create(stage, basement, mainGraphic, formW, formH, backgroundTexture))) return stage;
-    if (!step(create(stage, caption, basement, formW, font, captionTexture, int32_t{32})))
+    if (!step(create(stage, caption, basement, formW, font, captionTexture,
+                     builtInPlace(wincaption).height)))
         return stage;
     if (!step(createText(stage, introText, true))) return stage;
     if (!step(createText(stage, creditsButton, true))) return stage;
@@ -232,18 +234,20 @@ namespace {
 struct TextSetup {
     wText* widget;
     bool visible;
-    int32_t x, y, width, text_indent;
     const char* text;
     ClickHandler callback;
     StyleId style;
+    int32_t below = 0;  // for the answers: how far below the built-in place
 };
 
+// The widget at the built-in place of its style, then the style.
 void setUpText(const TextSetup& s) {
+    const BuiltInPlace place = builtInPlace(s.style);
     s.widget->visible = s.visible;
-    s.widget->x = s.x;
-    s.widget->y = s.y;
-    s.widget->width = s.width;
-    s.widget->text_indent = s.text_indent;
+    s.widget->x = place.x;
+    s.widget->y = place.y + s.below;
+    s.widget->width = place.width;
+    s.widget->text_indent = place.text_indent;
     if (s.text != nullptr) s.widget->SetText(s.text);
     if (s.callback != nullptr) s.widget->SetOnClick(s.callback, 0);
     s.widget->ApplyStyle(style(s.style));
@@ -261,13 +265,13 @@ void setUpPercentText(wText* percent) {
     percent->hover_look = look;
 }
 
-void setUpScreen(wScreen* screen, wText* captionText, int32_t x, int32_t y, int32_t size,
-                 StyleId styleId) {
-    screen->y = y;
-    screen->x = x;
-    screen->width = size;
-    screen->height = size;
-    screen->border = 5;
+void setUpScreen(wScreen* screen, wText* captionText, StyleId styleId) {
+    const BuiltInPlace place = builtInPlace(styleId);
+    screen->y = place.y;
+    screen->x = place.x;
+    screen->width = place.width;
+    screen->height = place.height;
+    screen->border = kScreenBorder;
     screen->ApplyStyle(style(styleId));
     captionText->normal_look = screen->primary_look;
     captionText->hover_look = screen->primary_look;
@@ -280,13 +284,15 @@ void showScreenText(wText* text, const char* content) {
     text->visible = true;
 }
 
-// Result and credits widgets: geometry, then the style; none gets a text before its style.
-void setUpPlainText(wText* w, int32_t y, bool setY, bool setIndent, StyleId styleId) {
+// Result and credits widgets: the built-in place of the style where it gives one, then the
+// style; none gets a text before its style.
+void setUpPlainText(wText* w, StyleId styleId) {
+    const BuiltInPlace place = builtInPlace(styleId);
     w->visible = false;
-    w->x = 330;
-    if (setY) w->y = y;
-    w->width = 300;
-    if (setIndent) w->text_indent = 0;
+    w->x = place.x;
+    if (place.y != -1) w->y = place.y;
+    w->width = place.width;
+    if (place.text_indent != -1) w->text_indent = place.text_indent;
     w->ApplyStyle(style(styleId));
 }
 
@@ -311,7 +317,8 @@ void resetWidgetPlaces() {
     for (wText* w : reviewQuestions) reset(w);
     for (wText* w : reviewAnswers) reset(w);
     for (wText* w : reviewComments) reset(w);
-    const wWinCaption freshCaption(platform::formWidth(), font, captionTexture, 32);
+    const wWinCaption freshCaption(platform::formWidth(), font, captionTexture,
+                                   builtInPlace(wincaption).height);
     caption->height = freshCaption.height;
     caption->text_x = freshCaption.text_x;
     caption->text_y = freshCaption.text_y;
@@ -326,15 +333,15 @@ void setUpWidgets() {
     caption->ApplyStyle(style(wincaption));
 
     const TextSetup buttons[] = {
-        {creditsButton, true, 10, 320, 300, 0, style(txtb_copy).text, onCreditsOpen, txtb_copy},
-        {introText, true, 330, 48, 300, 10, style(txt_intro).text, nullptr, txt_intro},
-        {exitButton, true, 500, 330, 128, 0, style(txtb_exit).text, onExit, txtb_exit},
-        {startButton, true, 330, 330, 128, 0, style(txtb_start).text, onStart, txtb_start},
+        {creditsButton, true, style(txtb_copy).text, onCreditsOpen, txtb_copy},
+        {introText, true, style(txt_intro).text, nullptr, txt_intro},
+        {exitButton, true, style(txtb_exit).text, onExit, txtb_exit},
+        {startButton, true, style(txtb_start).text, onStart, txtb_start},
     };
     for (const TextSetup& s : buttons) setUpText(s);
     for (int i = 0; i < ANSWER_BUTTONS; ++i)
-        setUpText({answerButtons[i], false, 330, 48 + 16 * i, 300, 10,
-                   cp1251<"* А что? Тоже вариант">, nullptr, txtb_vars});
+        setUpText({answerButtons[i], false, cp1251<"* А что? Тоже вариант">, nullptr, txtb_vars,
+                   kAnswerPitch * i});
 
     for (int i = 0; i < REVIEW_ROWS; ++i) {
         reviewQuestions[i]->visible = false;
@@ -349,9 +356,9 @@ void setUpWidgets() {
     }
 
     setUpPercentText(screenAPercent);
-    setUpScreen(screenA, screenACaption, 30, 42, 266, ScreenA);
+    setUpScreen(screenA, screenACaption, ScreenA);
     setUpPercentText(screenBPercent);
-    setUpScreen(screenB, screenBCaption, 168, 180, 138, ScreenB);
+    setUpScreen(screenB, screenBCaption, ScreenB);
     screenPair->show_first = true;
     screenPair->show_second = true;
     showScreenText(screenACaption, cp1251<"Добрый дракон, однозначно">);
@@ -359,18 +366,18 @@ void setUpWidgets() {
     showScreenText(screenBCaption, cp1251<"Злобный дракон, однозначно">);
     showScreenText(screenBPercent, "50%");
 
-    setUpPlainText(resultText, 42, true, true, txt_res_cap);
-    setUpPlainText(resultCaptionA, 0, false, true, txt_res_capA);
-    setUpPlainText(resultCommentA, 0, false, false, txt_comm_A);
-    setUpPlainText(resultCaptionB, 0, false, true, txt_res_capB);
-    setUpPlainText(resultCommentB, 0, false, false, txt_comm_B);
-    setUpPlainText(creditsCaption, 42, true, true, txt_copy_cap);
+    setUpPlainText(resultText, txt_res_cap);
+    setUpPlainText(resultCaptionA, txt_res_capA);
+    setUpPlainText(resultCommentA, txt_comm_A);
+    setUpPlainText(resultCaptionB, txt_res_capB);
+    setUpPlainText(resultCommentB, txt_comm_B);
+    setUpPlainText(creditsCaption, txt_copy_cap);
     creditsCaption->SetText(
         cp1251<"К данному шедевру руки/лапы/прочие конечности прикладывали следующие разумные "
                "существа:">);
     for (int i = 0; i < CREDITS_LINES; ++i) {
         wText* line = creditsLines[i];
-        setUpPlainText(line, 0, false, true, txt_authors);
+        setUpPlainText(line, txt_authors);
         line->SetText(creditsTexts[i]);
         const wText* above = i == 0 ? creditsCaption : creditsLines[i - 1];
         // Positions come from the configuration and may be huge: stop at the int32 limits.

@@ -1,5 +1,6 @@
 #include "base/numbers.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -43,4 +44,11 @@ int32_t saturate(int64_t value) {
 
 int32_t satAdd(int32_t a, int32_t b) {
     return saturate(int64_t{a} + b);
+}
+
+int32_t truncateToInt32(float v) {
+    if (std::isnan(v)) return 0;
+    if (v <= -2147483648.0f) return INT32_MIN;
+    if (v >= 2147483648.0f) return INT32_MAX;
+    return static_cast<int32_t>(v);
 }

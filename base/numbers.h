@@ -13,3 +13,6 @@ bool parseFraction(const char* text, float& out);
 int32_t saturate(int64_t value);
 // a + b, saturated to the int32 range instead of overflowing.
 int32_t satAdd(int32_t a, int32_t b);
+// A length in canvas units as an int32, truncated toward zero and kept inside the int32 range:
+// a configured scale may be huge, infinite or not a number (which gives 0).
+int32_t truncateToInt32(float v);

@@ -41,6 +41,9 @@ Json settingsJson() {
     j["analyse_answers"] = settings.analyse_answers;
     j["calculator"] = calculatorWordOf(settings.calculator).word;
     j["database_set"] = settings.database_set;
+    j["background_picture"] = textJson(settings.background_picture);
+    j["caption_picture"] = textJson(settings.caption_picture);
+    j["glyph_atlas"] = textJson(settings.glyph_atlas);
     return j;
 }
 
@@ -57,6 +60,7 @@ Json stylesJson() {
         one["height"] = s.height;
         one["text_indent"] = s.text_indent;
         one["wspace"] = s.wspace;
+        one["tap_height"] = s.tap_height;
         one["text_capacity"] = s.text_capacity;
         one["text"] = textJson(s.text);
         j[styleKey(static_cast<StyleId>(id))] = std::move(one);
@@ -172,6 +176,9 @@ int runDump(const Context& ctx) {
     doc["parameter_min_sum"] = intRow(parameterMinSum, parameterN);
     doc["parameter_max_sum"] = intRow(parameterMaxSum, parameterN);
     doc["question_table"] = questionTableJson();
+    // What the letters measure, for laying texts out as the program does.
+    GlyphMetrics font;
+    doc["font"] = measureFont(font) ? Json{{"line_height", floatJson(font.line_height)}} : Json();
 
     printJson(doc);
     return kExitOk;

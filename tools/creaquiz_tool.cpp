@@ -39,8 +39,10 @@ constexpr Command kCommands[] = {
 };
 
 void printUsage(std::ostream& out) {
-    out << "usage: creaquiz-tool [--root DIR] COMMAND [ARGS...]\n"
+    out << "usage: creaquiz-tool [--root DIR] [--layout FILE] COMMAND [ARGS...]\n"
            "  --root DIR      folder to use as the program's working directory (default: .)\n"
+           "  --layout FILE   a layout read on top of the configuration, as the page held\n"
+           "                  upright reads config/layouts/portrait.txt (a path below DIR)\n"
            "commands:\n";
     for (const Command& c : kCommands) out << "  " << c.synopsis << "\n";
     out << "Run 'creaquiz-tool COMMAND --help' for the options of a command.\n";
@@ -78,6 +80,12 @@ int main(int argc, char** argv) {
         ->type_name("DIR")
         ->check(CLI::Validator(
             [](std::string& folder) { return folder.empty() ? "needs a folder" : ""; }, "", ""));
+    tool.add_option("--layout", ctx.layout,
+                    "a layout read on top of the configuration, as the page held upright reads "
+                    "config/layouts/portrait.txt (a path below --root)")
+        ->type_name("FILE")
+        ->check(CLI::Validator([](std::string& file) { return file.empty() ? "needs a file" : ""; },
+                               "", ""));
     // --root may also follow the command; a subcommand's option given twice takes the later
     // value, --root given twice is an error.
     tool.fallthrough();

@@ -20,6 +20,7 @@
 #include "base/strings.h"
 #include "data/config.h"
 #include "data/creatures.h"
+#include "data/places.h"
 #include "data/questions.h"
 #include "data/statistics.h"
 #include "pictures/picture.h"
@@ -97,10 +98,21 @@ std::vector<std::string> topLevelKeys() {
     return keys;
 }
 
-bool isStyleKey(const char* key) {
+// The index of the style a key names, -1 for none.
+int styleIndex(const char* key) {
     for (int i = 0; i < STYLE_COUNT; ++i)
-        if (namesEqual(key, styleKey(static_cast<StyleId>(i)))) return true;
-    return false;
+        if (namesEqual(key, styleKey(static_cast<StyleId>(i)))) return i;
+    return -1;
+}
+
+bool isStyleKey(const char* key) {
+    return styleIndex(key) >= 0;
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
 }
 
 bool isSeparator(const char* token) {
@@ -208,6 +220,13 @@ struct Linter::State {
     size_t creatureFile = 0;
     bool creatureFileSeen = false;
 
+    // Where the configuration file read last gives the canvas its size and the styles their
+    // places: key (or style index and block key) -> the offset of its value.
+    std::map<std::string, long> settingAt;
+    std::map<int, long> styleAt;
+    std::map<std::pair<int, std::string>, long> placeAt;
+    bool readingLayout = false;  // the file opened next is a layout
+
     // Questions.
     std::map<int32_t, long> questionAt;
     std::map<int32_t, long> answerAt;
@@ -263,7 +282,7 @@ void Linter::reportIn(size_t file, long offset, Severity severity, const std::st
     diagnostics_.push_back({file, offset, severity, message});
 }
 
-void Linter::run() {
+void Linter::run(const std::string& layout) {
     readObserver = this;
     loadQuizData();
     flushCut(nullptr);
@@ -276,6 +295,35 @@ void Linter::run() {
     readObserver = nullptr;
     checkLoaded();
     checkPictures();
+    for (size_t f = 0; f < files_.size(); ++f)
+        if (kinds_[f] == Kind::config && !files_[f].missing) checkPlaces(f);
+
+    std::vector<std::string> layouts;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("config/layouts", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && name.size() > 4 && name.ends_with(".txt"))
+            layouts.push_back("config\\layouts\\" + name);
+    }
+    std::sort(layouts.begin(), layouts.end());
+    if (!layout.empty() && std::find(layouts.begin(), layouts.end(), layout) == layouts.end())
+        layouts.push_back(layout);
+    for (const std::string& path : layouts) lintLayout(path);
+}
+
+void Linter::lintLayout(const std::string& path) {
+    // The configuration again, unwatched: what it says has been reported above.
+    resetSettingsAndStyles();
+    readConfig(kConfigPath);
+    const size_t before = files_.size();
+    state_->readingLayout = true;
+    readObserver = this;
+    readLayout(path.c_str());
+    flushCut(nullptr);
+    flushPendingKey();
+    readObserver = nullptr;
+    state_->readingLayout = false;
+    if (files_.size() > before && !files_.back().missing) checkPlaces(files_.size() - 1);
 }
 
 void Linter::opened(const ReadEvent& e, bool missing) {
@@ -286,7 +334,7 @@ void Linter::opened(const ReadEvent& e, bool missing) {
     f.realPath = e.key ? e.key : "";
     f.missing = missing;
     Kind kind = Kind::other;
-    if (f.programPath == "config\\config.txt") kind = Kind::config;
+    if (f.programPath == kConfigPath || state_->readingLayout) kind = Kind::config;
     for (const auto& set : databasePaths) {
         if (f.programPath == set[0]) kind = Kind::statistics;
         if (f.programPath == set[1]) kind = Kind::creatures;
@@ -303,6 +351,9 @@ void Linter::opened(const ReadEvent& e, bool missing) {
     state_->file = files_.size() - 1;
     state_->inFile = true;
     state_->suppressNext = false;
+    state_->settingAt.clear();
+    state_->styleAt.clear();
+    state_->placeAt.clear();
     if (kind == Kind::statistics) state_->statsFile = state_->file;
     if (kind == Kind::creatures) {
         state_->creatureFile = state_->file;
@@ -470,6 +521,11 @@ void Linter::onConfig(const ReadEvent& e, bool suppressed) {
             if (top && isStyleKey(e.key)) {
                 s.style = e.key;
                 s.gluedBrace = false;
+                s.styleAt[styleIndex(e.key)] = e.offset;
+            } else if (top) {
+                s.settingAt[lowered(s.valueKey)] = e.offset;
+            } else if (isStyleKey(s.style.c_str())) {
+                s.placeAt[{styleIndex(s.style.c_str()), s.valueKey}] = e.offset;
             }
             if (s.separatorValue) {
                 report(e.offset, Severity::error,
@@ -902,6 +958,107 @@ void Linter::checkPictures() {
     }
 }
 
+void Linter::checkPlaces(size_t file) {
+    const State& s = *state_;
+    const int64_t W = settings.window_width, H = settings.window_height;
+    auto settingOffset = [&](const char* key) {
+        auto at = s.settingAt.find(key);
+        return at == s.settingAt.end() ? -1L : at->second;
+    };
+    const std::string canvas = std::to_string(W) + " x " + std::to_string(H);
+    if (W <= 0 || H <= 0) {
+        reportIn(file, settingOffset(W <= 0 ? "window_width" : "window_height"), Severity::warning,
+                 "the canvas of " + canvas + " has no room for anything");
+        return;
+    }
+    // A style's problem is reported at the value in this file that placed it there, or at the
+    // style, or at the file as a whole when the place comes from elsewhere.
+    auto offset = [&](StyleId id, std::initializer_list<const char*> keys) {
+        for (const char* key : keys) {
+            auto at = s.placeAt.find({id, key});
+            if (at != s.placeAt.end()) return at->second;
+        }
+        auto at = s.styleAt.find(id);
+        return at == s.styleAt.end() ? -1L : at->second;
+    };
+    auto name = [](StyleId id) { return shown(styleKey(id)); };
+    auto span = [](int64_t from, int64_t to) {
+        return std::to_string(from) + ".." + std::to_string(to);
+    };
+    GlyphMetrics font;
+    const bool measured = measureFont(font);
+    auto lineOf = [&](const TextStyle& st) {
+        return static_cast<int64_t>(truncateToInt32(font.line_height * st.primary.yscale));
+    };
+
+    for (int i = 0; i < STYLE_COUNT; ++i) {
+        const StyleId id = static_cast<StyleId>(i);
+        const TextStyle& st = styles[i];
+        const BuiltInPlace place = builtInPlace(id);
+        const int64_t x = st.x != -1 ? st.x : place.x;
+        const int64_t y = st.y != -1 ? st.y : place.y;
+        const int64_t width = st.width != 0 ? st.width : place.width;
+        const bool screen = id == ScreenA || id == ScreenB;
+        if (id == wincaption) {
+            const int64_t height = st.height != 0 ? st.height : place.height;
+            if (height > H)
+                reportIn(file, offset(id, {"height"}), Severity::warning,
+                         "the caption bar is " + std::to_string(height) +
+                             " high, more than the canvas of " + canvas);
+            if (!measured || st.text == nullptr) continue;
+            float line = 0;
+            for (const char* p = st.text; *p != 0; ++p) {
+                const auto b = static_cast<unsigned char>(*p);
+                if (b > 8) line += (font.glyph_width[b] + st.primary.lspace) * st.primary.xscale;
+            }
+            if (x + static_cast<int64_t>(line) > W)
+                reportIn(file, offset(id, {"x", "xscale", "text"}), Severity::warning,
+                         "the caption's message, on one line, runs to " +
+                             std::to_string(x + static_cast<int64_t>(line)) +
+                             ", past the right edge of the canvas of " + canvas);
+            continue;
+        }
+        if (screen) {
+            const int64_t height = st.height != 0 ? st.height : place.height;
+            if (x < 0 || y < 0 || x + width > W || y + height > H)
+                reportIn(file, offset(id, {"x", "y", "width", "height"}), Severity::warning,
+                         "picture screen " + name(id) + " covers " + span(x, x + width) + " x " +
+                             span(y, y + height) + ", outside the canvas of " + canvas);
+            continue;
+        }
+        // Texts: their box across, and where they start down (the review's rows and the result's
+        // and credits' lower texts are placed as they are shown).
+        if (x != -1 && width != 0 && (x < 0 || x + width > W))
+            reportIn(file, offset(id, {"x", "width"}), Severity::warning,
+                     "the texts of style " + name(id) + " run across " + span(x, x + width) +
+                         ", outside the canvas of " + canvas);
+        if (y == -1) continue;
+        if (y < 0 || y >= H) {
+            reportIn(file, offset(id, {"y"}), Severity::warning,
+                     "the texts of style " + name(id) + " start at " + std::to_string(y) +
+                         ", outside the canvas of " + canvas);
+            continue;
+        }
+        if (id == txt_aquestion && st.height > 0 && y + st.height > H)
+            reportIn(file, offset(id, {"height", "y"}), Severity::warning,
+                     "the review's pages reach down to " + std::to_string(y + st.height) +
+                         ", below the canvas of " + canvas);
+        const bool oneLine = id == txtb_start || id == txtb_restart || id == txtb_more ||
+                             id == txtb_result || id == txtb_exit || id == txtb_copy ||
+                             id == txtb_nocopy || id == txtb_vars;
+        if (!oneLine || !measured) continue;
+        // A button's box: one line, or the tap height with the line in its middle.
+        const int64_t lineHeight = lineOf(st);
+        const int64_t extra = st.tap_height > lineHeight ? st.tap_height - lineHeight : 0;
+        const int64_t top = y - extra / 2, bottom = y + lineHeight + (extra - extra / 2);
+        if (top < 0 || bottom > H)
+            reportIn(file, offset(id, {"y", "tap_height", "yscale"}), Severity::warning,
+                     std::string(id == txtb_vars ? "the first answer" : "the button") +
+                         " of style " + name(id) + " takes " + span(top, bottom) +
+                         " down, outside the canvas of " + canvas);
+    }
+}
+
 std::vector<Diagnostic> Linter::diagnostics() const {
     std::vector<Diagnostic> sorted = diagnostics_;
     std::stable_sort(sorted.begin(), sorted.end(), [](const Diagnostic& a, const Diagnostic& b) {
@@ -929,8 +1086,10 @@ namespace {
 int runLint(const Context& ctx, bool werror) {
     if (!ctx.root.empty() && chdir(ctx.root.c_str()) != 0)
         return usageError("cannot enter --root folder '" + ctx.root + "': " + std::strerror(errno));
+    if (!ctx.layout.empty() && fileReadError(ctx.layout.c_str()) != 0)
+        return usageError("cannot read --layout '" + ctx.layout + "'");
     Linter linter;
-    linter.run();
+    linter.run(ctx.layout);
 
     int errors = 0, warnings = 0;
     for (const Diagnostic& d : linter.diagnostics()) {

@@ -42,8 +42,10 @@ class Linter : public ReadObserver {
     ~Linter() override;
 
     // Runs the start-up data sequence in the current folder with this linter watching, then
-    // checks what was loaded.
-    void run();
+    // checks what was loaded. Then reads each layout of config/layouts/, and `layout` when one
+    // is given (a path below the folder), on top of the configuration, and checks that what it
+    // places stays on its canvas.
+    void run(const std::string& layout = "");
 
     const std::vector<LintedFile>& files() const { return files_; }
     // In file order, then by position.
@@ -69,6 +71,10 @@ class Linter : public ReadObserver {
     void flushCut(const ReadEvent* next);
     void checkLoaded();
     void checkPictures();
+    // Screens and texts that the settings and styles read last put outside the canvas,
+    // reported in `file`.
+    void checkPlaces(size_t file);
+    void lintLayout(const std::string& path);
 
     std::vector<LintedFile> files_;
     std::vector<Kind> kinds_;

@@ -9,6 +9,8 @@
 #include <iostream>
 
 #include "base/cp1251.h"
+#include "base/paths.h"
+#include "data/config.h"
 #include "quiz/startup.h"
 
 namespace cqtool {
@@ -25,6 +27,25 @@ bool loadDataUnder(const Context& ctx, std::string& error) {
         return false;
     }
     loadQuizData();
+    if (!ctx.layout.empty()) {
+        if (const int why = fileReadError(ctx.layout.c_str()); why != 0) {
+            error = "cannot read --layout '" + ctx.layout + "': " + std::strerror(why);
+            return false;
+        }
+        readLayout(ctx.layout.c_str());
+    }
+    return true;
+}
+
+bool measureFont(GlyphMetrics& metrics) {
+    PictureDecoder decoder;
+    WorkBitmap atlas;
+    std::string error;
+    if (!decoder.decodeBmp("intf_gfx\\font.bmp", atlas, error)) return false;
+    if (atlas.width != kGlyphAtlasSide || atlas.height != kGlyphAtlasSide) return false;
+    std::vector<uint8_t> coverage(static_cast<size_t>(kGlyphAtlasSide) * kGlyphAtlasSide);
+    for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = glyphCoverage(atlas, i);
+    metrics = measureGlyphs(coverage);
     return true;
 }
 

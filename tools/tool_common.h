@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "pictures/glyphs.h"
+
 namespace CLI {
 class App;
 }
@@ -20,6 +22,9 @@ constexpr int kExitUsage = 2;
 
 struct Context {
     std::string root;  // folder that plays the program's working directory; "" = here
+    // A layout read on top of the configuration, as the page held upright reads
+    // config/layouts/portrait.txt (a path below the root); "" = none.
+    std::string layout;
 };
 
 // A subcommand, once its options and arguments are read: runs it and returns the exit code.
@@ -30,9 +35,13 @@ using Declare = Runner (*)(CLI::App& command);
 // Prints "creaquiz-tool: <message>" and a pointer to the usage on stderr; returns kExitUsage.
 int usageError(const std::string& message);
 
-// Enters ctx.root and runs the program's start-up data sequence there. On failure returns
-// false with a message in `error`.
+// Enters ctx.root and runs the program's start-up data sequence there, then reads ctx.layout
+// when one is given. On failure returns false with a message in `error`.
 bool loadDataUnder(const Context& ctx, std::string& error);
+
+// The glyph atlas the program draws its letters with (intf_gfx\font.bmp), measured; false when
+// it cannot be read or is not 256 x 256.
+bool measureFont(GlyphMetrics& metrics);
 
 // A Windows-1251 text as a JSON string (UTF-8), or null for a text that is not there.
 Json textJson(const char* text);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
+#include "pictures/glyphs.h"
 #include "widgets/gl.h"
 
 const ColorRGBA kInlineColors[8] = {
@@ -11,9 +14,6 @@ const ColorRGBA kInlineColors[8] = {
 };
 
 namespace {
-
-constexpr int kSide = 256;  // the font picture is exactly this wide and high
-constexpr int kCell = 16;
 
 void emitQuad(float x0, float y0, float slant, float w, float h, float s0, float s1, float t0,
               float t1, const ColorRGBA& c) {
@@ -29,13 +29,6 @@ void emitQuad(float x0, float y0, float slant, float w, float h, float s0, float
 }
 
 }  // namespace
-
-int32_t truncateToInt32(float v) {
-    if (std::isnan(v)) return 0;
-    if (v <= -2147483648.0f) return INT32_MIN;
-    if (v >= 2147483648.0f) return INT32_MAX;
-    return static_cast<int32_t>(v);
-}
 
 gFont::gFont(gTexture8* texture_) : texture(texture_) {
     saved_look.Reset();
@@ -57,52 +50,16 @@ void gFont::Bind() {
 
 bool gFont::Load(const char* path) {
     if (texture == nullptr || !texture->Load(path)) return false;
-    if (texture->width != kSide || texture->height != kSide) return false;
-
-    auto covered = [&](int px, int py) { return texture->pixels[(py * kSide + px) * 4 + 3] >= 1; };
-    int top = 15, bottom = 0;
-    for (int b = 0; b < 256; ++b) {
-        const int cell_x = kCell * (b % 16), cell_y = kCell * (b / 16);
-        auto column_covered = [&](int c) {
-            for (int r = 0; r < kCell; ++r)
-                if (covered(cell_x + c, cell_y + r)) return true;
-            return false;
-        };
-        int left = 15, right = 0;
-        for (int c = 0; c < kCell; ++c)
-            if (column_covered(c)) {
-                left = c;
-                break;
-            }
-        for (int c = kCell - 1; c >= 0; --c)
-            if (column_covered(c)) {
-                right = c;
-                break;
-            }
-        if (right < left) {  // empty cell: a blank 6 texels wide
-            left = 0;
-            right = 6;
-        }
-        glyph_width[b] = static_cast<float>(right - left);
-        tex_left[b] = (cell_x + left + 0.5f) / kSide;
-        tex_right[b] = (cell_x + right + 0.5f) / kSide;
-        for (int r = 0; r < kCell; ++r)
-            for (int c = 0; c < kCell; ++c)
-                if (covered(cell_x + c, cell_y + r)) {
-                    top = std::min(top, r);
-                    bottom = std::max(bottom, r);
-                }
-    }
-    if (top > bottom) {  // nothing covered anywhere
-        top = 0;
-        bottom = 6;
-    }
-    line_height = static_cast<float>(bottom - top);
-    for (int b = 0; b < 256; ++b) {
-        const int cell_y = kCell * (b / 16);
-        tex_top[b] = (cell_y + top + 0.5f) / kSide;
-        tex_bottom[b] = (cell_y + bottom + 0.5f) / kSide;
-    }
+    if (texture->width != kGlyphAtlasSide || texture->height != kGlyphAtlasSide) return false;
+    std::vector<uint8_t> coverage(static_cast<size_t>(kGlyphAtlasSide) * kGlyphAtlasSide);
+    for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = texture->pixels[i * 4 + 3];
+    const GlyphMetrics m = measureGlyphs(coverage);
+    std::copy(std::begin(m.glyph_width), std::end(m.glyph_width), glyph_width);
+    std::copy(std::begin(m.tex_left), std::end(m.tex_left), tex_left);
+    std::copy(std::begin(m.tex_right), std::end(m.tex_right), tex_right);
+    std::copy(std::begin(m.tex_top), std::end(m.tex_top), tex_top);
+    std::copy(std::begin(m.tex_bottom), std::end(m.tex_bottom), tex_bottom);
+    line_height = m.line_height;
     return true;
 }
 

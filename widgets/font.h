@@ -6,13 +6,10 @@
 
 #include <cstdint>
 
+#include "base/numbers.h"
 #include "base/style.h"
 #include "widgets/texture.h"
 #include "widgets/tree.h"
-
-// A length in canvas units as an int32, truncated toward zero and kept inside the int32 range:
-// a configured scale may be huge, infinite or not a number (which gives 0).
-int32_t truncateToInt32(float v);
 
 // Colours of the inline codes 1 to 7 (index 0 unused).
 extern const ColorRGBA kInlineColors[8];

@@ -5,14 +5,11 @@
 #include <new>
 #include <string>
 
+#include "pictures/glyphs.h"
 #include "widgets/errors.h"
 #include "widgets/gl.h"
 
 namespace {
-
-uint8_t luminance(const uint8_t* rgb) {
-    return static_cast<uint8_t>((299 * rgb[0] + 587 * rgb[1] + 114 * rgb[2] + 500) / 1000);
-}
 
 // Texture set-up shared by both kinds; leaves the new texture bound. Rows are tightly
 // packed whatever the width, so the upload is told so.
@@ -146,7 +143,7 @@ bool gTexture8::Load(const char* path) {
     if (graphic == nullptr || !graphic->LoadBmp(path)) return false;
     return Upload(4, GL_RGBA, [](const WorkBitmap& bitmap, size_t i, uint8_t* out) {
         out[0] = out[1] = out[2] = 255;
-        out[3] = bitmap.bits == 8 ? bitmap.pixels[i] : luminance(&bitmap.pixels[i * 3]);
+        out[3] = glyphCoverage(bitmap, i);
     });
 }
 

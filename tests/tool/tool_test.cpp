@@ -90,7 +90,7 @@ TEST(ToolDump, KeysInTheDocumentedOrder) {
     EXPECT_EQ((std::vector<std::string>{"settings", "styles", "creatures", "groups", "parameters",
                                         "creature_values", "creature_group_factors", "questions",
                                         "answers", "effects", "parameter_min_sum",
-                                        "parameter_max_sum", "question_table"}),
+                                        "parameter_max_sum", "question_table", "font"}),
               top);
     // The start-up table's order.
     EXPECT_EQ((std::vector<std::string>{
