@@ -116,6 +116,19 @@ void enterReview(bool open, int32_t row) {
     hideAll(answerButtons, ANSWER_BUTTONS);
 }
 
+// Screen A's texts as the questions show them: the text at the top in green, the number at the
+// bottom in a smaller look than the result's percentage. The review keeps them so.
+void showQuestionTexts() {
+    TextLook& percentLook = screenAPercent->normal_look;
+    percentLook.xscale = 1.2f;
+    percentLook.yscale = 1.2f;
+    screenAPercent->hover_look = percentLook;
+    screenAPercent->Show();
+    screenACaption->Show();
+    screenA->LayoutTexts();
+    screenACaption->normal_look.color = ColorRGBA(0, 255, 0, 255);
+}
+
 // Lays out the requested question row. Returns false when no row is left to ask, after
 // turning the request into the screen that follows the questions.
 bool enterQuestion() {
@@ -126,14 +139,7 @@ bool enterQuestion() {
     hideCreditsTexts();
     hideReviewRows();
 
-    TextLook& percentLook = screenAPercent->normal_look;
-    percentLook.xscale = 1.2f;
-    percentLook.yscale = 1.2f;
-    screenAPercent->hover_look = percentLook;
-    screenAPercent->Show();
-    screenACaption->Show();
-    screenA->LayoutTexts();
-    screenACaption->normal_look.color = ColorRGBA(0, 255, 0, 255);
+    showQuestionTexts();
 
     int32_t& row = QuizState.requested;
     while (row < QuestionTable.count && QuestionTable.rows[row].answerCount == 0) ++row;
@@ -203,28 +209,27 @@ void performTransition() {
 void reshowCurrentScreen() {
     platform::makeOpenGLPanelCurrent();
     const int32_t waiting = QuizState.requested;
-    QuizState.requested = QuizState.current;
-    switch (QuizState.current) {
-        case STATE_INTRO:
-            enterIntro();
-            break;
-        case STATE_CREDITS:
-            // The scene's set-up gave the credits button its closed look and binding back.
-            creditsButton->SetOnClick(onCreditsClose, 0);
-            creditsButton->ApplyStyle(style(txtb_nocopy));
-            enterCredits();
-            break;
-        case STATE_REVIEW:
-            enterReview(true, reviewPageStart);
-            break;
-        case STATE_RESULT:
-            composeResult();
-            break;
-        default:
-            enterQuestion();
-            break;
+    const bool credits = QuizState.current == STATE_CREDITS;
+    const int32_t beneath = credits ? QuizState.savedState : QuizState.current;
+    // From the scene as the first transition leaves it, the way the program came: the screen
+    // (the one the credits were opened on), then the credits.
+    enterIntro();
+    QuizState.requested = beneath;
+    if (beneath >= 0) {
+        enterQuestion();
+    } else if (beneath == STATE_REVIEW) {
+        introText->Hide();  // the review is reached from a question
+        showQuestionTexts();
+        enterReview(true, reviewPageStart);
+    } else if (beneath == STATE_RESULT) {
+        composeResult();
     }
-    QuizState.current = QuizState.requested;
+    if (credits) {
+        // The scene's set-up gave the credits button its opening look and binding back.
+        creditsButton->SetOnClick(onCreditsClose, 0);
+        creditsButton->ApplyStyle(style(txtb_nocopy));
+        enterCredits();
+    }
     QuizState.requested = waiting;
     RequestRepaint();
 }

@@ -34,6 +34,9 @@ const char* const kStyleKeys[STYLE_COUNT] = {
 }  // namespace
 
 TEST_F(Config, MissingFileKeepsEveryDefault) {
+    EXPECT_STREQ("intf_gfx\\backgr.jpg", settings.background_picture);
+    EXPECT_STREQ("intf_gfx\\wincapt.jpg", settings.caption_picture);
+    EXPECT_STREQ("", settings.glyph_atlas);
     readConfig(dir.path("config\\config.txt").c_str());
     EXPECT_EQ(640, settings.window_width);
     EXPECT_EQ(352, settings.window_height);
@@ -164,6 +167,18 @@ TEST_F(Config, TopLevelEntries) {
          [] { return settings.window_width == 700 && settings.window_height == 352; }},
         {"stray } at the top level is an unknown key", "} window_width 720",
          [] { return settings.window_width == 720; }},
+        {"pictures of the layout",
+         R"(background_picture intf_gfx\\b.jpg caption_picture "c d.jpg")",
+         [] {
+             return std::strcmp(settings.background_picture, "intf_gfx\\b.jpg") == 0 &&
+                    std::strcmp(settings.caption_picture, "c d.jpg") == 0 &&
+                    settings.glyph_atlas[0] == 0;
+         }},
+        {"glyph atlas, and an empty one for none",
+         R"(glyph_atlas intf_gfx\\big.bmp glyph_atlas "")",
+         [] { return settings.glyph_atlas[0] == 0; }},
+        {"a picture path is cut to 63 characters", "glyph_atlas " + std::string(70, 'p'),
+         [] { return std::string(settings.glyph_atlas) == std::string(63, 'p'); }},
     };
     for (const Case& c : cases) {
         resetSettingsAndStyles();
@@ -219,6 +234,7 @@ TEST_F(Config, EveryBlockKeySetsItsField) {
         {"height", "103", [](auto& s) { return s.height == 103 && s.width == 0; }},
         {"text_indent", "104", [](auto& s) { return s.text_indent == 104 && s.wspace == -1; }},
         {"wspace", "105", [](auto& s) { return s.wspace == 105 && s.text_indent == -1; }},
+        {"tap_height", "36", [](auto& s) { return s.tap_height == 36 && s.height == 0; }},
         {"WIDTH", "106", [](auto& s) { return s.width == 106; }},  // block keys ignore case too
         {"x", "\"107", [](auto& s) { return s.x == 107; }},        // quoted values
         {"x", "abc", [](auto& s) { return s.x == -1; }},           // not a number
@@ -377,4 +393,47 @@ TEST_F(Config, DatabasePathsPerSet) {
         for (int f = 0; f < 3; ++f)
             EXPECT_EQ(std::string("database\\") + folders[set] + "\\" + files[f],
                       databasePaths[set][f]);
+}
+
+// A layout changes what concerns the screen and nothing the questionnaire was loaded with; read
+// again, the configuration alone gives its own layout back, with no trace of the other.
+TEST_F(Config, LayoutOnTopOfTheConfiguration) {
+    const std::string config =
+        dir.writeText("config/config.txt",
+                      "use_calculator tessor analyse_answers yes "
+                      "undefined_delta 2 window_width 800\n"
+                      "txt_intro {\n  x 300\n  wspace 4\n  text Вступление\n}\n");
+    const std::string layout =
+        dir.writeText("config/layouts/tall.txt",
+                      "window_width 360 window_height 720 use_calculator kolm analyse_answers no "
+                      "undefined_delta -5 round_stats yes normalize_gnf no glyph_atlas big.bmp "
+                      "background_picture tall.jpg\n"
+                      "txt_intro {\n  x 12\n  tap_height 30\n  text Другое\n}\n");
+    rereadLayout(config.c_str(), layout.c_str());
+    EXPECT_EQ(360, settings.window_width);
+    EXPECT_EQ(720, settings.window_height);
+    EXPECT_STREQ("big.bmp", settings.glyph_atlas);
+    EXPECT_STREQ("tall.jpg", settings.background_picture);
+    EXPECT_STREQ("intf_gfx\\wincapt.jpg", settings.caption_picture);
+    EXPECT_EQ(Calculator::tessor, settings.calculator);
+    EXPECT_EQ(1, settings.database_set);
+    EXPECT_TRUE(settings.analyse_answers);
+    EXPECT_EQ(2, settings.undefined_delta);
+    EXPECT_FALSE(settings.round_stats);
+    EXPECT_TRUE(settings.normalize_gnf);
+    const TextStyle& intro = style(txt_intro);
+    EXPECT_EQ(12, intro.x);
+    EXPECT_EQ(4, intro.wspace);  // the configuration's, kept under the layout
+    EXPECT_EQ(30, intro.tap_height);
+    EXPECT_STREQ(w1251("Другое").c_str(), intro.text);
+
+    rereadLayout(config.c_str(), nullptr);
+    EXPECT_EQ(800, settings.window_width);
+    EXPECT_EQ(352, settings.window_height);
+    EXPECT_STREQ("", settings.glyph_atlas);
+    EXPECT_STREQ("intf_gfx\\backgr.jpg", settings.background_picture);
+    EXPECT_EQ(300, intro.x);
+    EXPECT_EQ(0, intro.tap_height);
+    EXPECT_STREQ(w1251("Вступление").c_str(), intro.text);
+    EXPECT_STREQ(w1251("Поехали! (c)").c_str(), style(txtb_start).text);
 }

@@ -131,6 +131,39 @@ TEST_F(GlyphTest, XscaleScalesWidthAndHeight) {
         EXPECT_TRUE(isClear(pixelAt(x, y))) << x << "," << y;
 }
 
+// A larger atlas of the same cells draws the letters, while the font picture keeps measuring
+// them: here its 'W' is covered on the left half of the cell only.
+TEST_F(GlyphTest, ALargerAtlasDrawsTheLettersTheFontPictureMeasures) {
+    constexpr int kSide = 512;
+    std::vector<uint8_t> cells(kSide * kSide, 0);
+    for (int py = 0; py < kSide; ++py)
+        for (int px = 0; px < kSide; ++px) {
+            const int b = (py / 32) * 16 + px / 32;
+            cells[py * kSide + px] = b == 'W' && px % 32 < 16 ? 255 : 0;
+        }
+    std::vector<Rgb> greys;
+    for (int i = 0; i < 256; ++i) greys.push_back({uint8_t(i), uint8_t(i), uint8_t(i)});
+    writeBmp8(dir / "large.bmp", kSide, kSide, cells, greys);
+    gTexture8 large(&graphic);
+    ASSERT_TRUE(large.Load((dir / "large.bmp").c_str()));
+
+    TextLook look = plainLook({0, 0, 255, 255});
+    look.xscale = 2.0f;
+    font.SetLook(look);
+    font.sharp = &large;
+    font.Bind();
+    draw(20, 30, "W", 1);  // the quad of a 15 x 15 glyph, (20, 30) to (50, 60)
+    EXPECT_TRUE(near(pixelAt(26, 45), {0, 0, 255}, 2)) << toString(pixelAt(26, 45));
+    EXPECT_TRUE(isClear(pixelAt(44, 45))) << "the right half comes from the larger atlas";
+    EXPECT_TRUE(isClear(pixelAt(52, 45))) << "and the quad is as wide as the font measures";
+    EXPECT_EQ(15.0f, font.glyph_width['W']);
+
+    font.sharp = nullptr;
+    font.Bind();
+    draw(20, 80, "W", 1);
+    EXPECT_TRUE(near(pixelAt(44, 95), {0, 0, 255}, 2)) << "without it, the font picture";
+}
+
 TEST_F(GlyphTest, SlantShiftsTheTopEdgeRight) {
     TextLook look = plainLook({0, 0, 255, 255});
     look.xscale = 2.0f;

@@ -231,6 +231,8 @@ struct MouseCase {
     std::vector<Step> steps;
     int clicks;
     bool pressed;
+    // A box taller than the line: 40 puts it at y 28..67, the line in its middle.
+    int32_t tapHeight = 0;
 };
 
 class MouseTest : public TextTest, public ::testing::WithParamInterface<MouseCase> {};
@@ -240,6 +242,7 @@ TEST_P(MouseTest, ClickNeedsLeftPressAndReleaseInside) {
     text.SetText("aaa");
     ASSERT_EQ(15, text.text_height);
     text.visible = k.visible;
+    text.tap_height = k.tapHeight;
     text.SetOnClick(countClick, 7);
     clicks = 0;
     lastArg = 0;
@@ -260,17 +263,26 @@ TEST_P(MouseTest, ClickNeedsLeftPressAndReleaseInside) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MouseTest,
-    ::testing::Values(MouseCase{"Click", true, {{1, 30, 45, 1}, {3, 70, 50, 1}}, 1, false},
-                      MouseCase{"EdgesOfTheBox", true, {{1, 20, 40, 1}, {3, 79, 54, 1}}, 1, false},
-                      MouseCase{"PressOnly", true, {{1, 30, 45, 1}}, 0, true},
-                      MouseCase{
-                          "LeftAndRightTogether", true, {{1, 30, 45, 3}, {3, 30, 45, 1}}, 0, false},
-                      MouseCase{"ReleaseOutside", true, {{1, 30, 45, 1}, {3, 80, 45, 1}}, 0, false},
-                      MouseCase{"ReleaseBelow", true, {{1, 30, 45, 1}, {3, 30, 55, 1}}, 0, false},
-                      MouseCase{"RightRelease", true, {{1, 30, 45, 1}, {3, 30, 45, 2}}, 0, false},
-                      MouseCase{"ReleaseWithoutPress", true, {{3, 30, 45, 1}}, 0, false},
-                      MouseCase{"PressOutside", true, {{1, 19, 45, 1}, {3, 30, 45, 1}}, 0, false},
-                      MouseCase{"Hidden", false, {{1, 30, 45, 1}, {3, 30, 45, 1}}, 0, false}),
+    ::testing::Values(
+        MouseCase{"Click", true, {{1, 30, 45, 1}, {3, 70, 50, 1}}, 1, false},
+        MouseCase{"EdgesOfTheBox", true, {{1, 20, 40, 1}, {3, 79, 54, 1}}, 1, false},
+        MouseCase{"PressOnly", true, {{1, 30, 45, 1}}, 0, true},
+        MouseCase{"LeftAndRightTogether", true, {{1, 30, 45, 3}, {3, 30, 45, 1}}, 0, false},
+        MouseCase{"ReleaseOutside", true, {{1, 30, 45, 1}, {3, 80, 45, 1}}, 0, false},
+        MouseCase{"ReleaseBelow", true, {{1, 30, 45, 1}, {3, 30, 55, 1}}, 0, false},
+        MouseCase{"RightRelease", true, {{1, 30, 45, 1}, {3, 30, 45, 2}}, 0, false},
+        MouseCase{"ReleaseWithoutPress", true, {{3, 30, 45, 1}}, 0, false},
+        MouseCase{"PressOutside", true, {{1, 19, 45, 1}, {3, 30, 45, 1}}, 0, false},
+        MouseCase{"Hidden", false, {{1, 30, 45, 1}, {3, 30, 45, 1}}, 0, false},
+        MouseCase{"EdgesOfATallerTapBox", true, {{1, 20, 28, 1}, {3, 79, 67, 1}}, 1, false, 40},
+        MouseCase{"AboveTheTapBox", true, {{1, 30, 27, 1}, {3, 30, 45, 1}}, 0, false, 40},
+        MouseCase{"BelowTheTapBox", true, {{1, 30, 45, 1}, {3, 30, 68, 1}}, 0, false, 40},
+        MouseCase{"TapBoxLowerThanTheText",
+                  true,
+                  {{1, 20, 40, 1}, {3, 79, 54, 1}, {1, 30, 39, 1}, {3, 30, 39, 1}},
+                  1,
+                  false,
+                  10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextTest, HoverFollowsMovesAndAStandaloneTextAsksForRepaints) {
@@ -316,6 +328,26 @@ TEST_F(TextTest, PressInsideHoversAndAsksForOneRepaint) {
     EXPECT_EQ(1, repaintCountdown);
 }
 
+// Hover and Show find the text in the same box as a press does.
+TEST_F(TextTest, HoverAndShowUseTheTapBox) {
+    text.SetText("aaa");
+    text.tap_height = 40;  // y 28..67
+    pointerX = 30;
+    pointerY = 29;
+    text.Show();
+    EXPECT_TRUE(text.hovered);
+    EXPECT_EQ(12, text.TapAbove());
+    WidgetEvent e;
+    e.kind = EVENT_MOVE;
+    e.x = 30;
+    e.y = 68;
+    text.HandleEvent(e);
+    EXPECT_FALSE(text.hovered);
+    e.y = 67;
+    text.HandleEvent(e);
+    EXPECT_TRUE(text.hovered);
+}
+
 TEST_F(TextTest, ShowTestsTheLastPointerPosition) {
     text.SetText("aaa");
     pointerX = 30;
@@ -351,6 +383,7 @@ TEST_F(TextTest, ApplyStyleTakesOnlyTheFieldsThatAreSet) {
     EXPECT_EQ(60, text.width);
     EXPECT_EQ(10, text.text_indent);
     EXPECT_EQ(10, text.wspace);
+    EXPECT_EQ(0, text.tap_height);
     EXPECT_EQ(TextLook{}, text.normal_look) << "the looks are always taken";
 
     char buffer[128] = "aaaa bbbb";
@@ -360,6 +393,7 @@ TEST_F(TextTest, ApplyStyleTakesOnlyTheFieldsThatAreSet) {
     style.width = 200;
     style.text_indent = 0;
     style.wspace = 3;
+    style.tap_height = 36;
     style.primary.yscale = 3.0f;
     style.secondary.color = ColorRGBA(1, 2, 3, 4);
     text.normal_look = plainLook({0, 255, 0, 255});
@@ -369,6 +403,7 @@ TEST_F(TextTest, ApplyStyleTakesOnlyTheFieldsThatAreSet) {
     EXPECT_EQ(200, text.width);
     EXPECT_EQ(0, text.text_indent);
     EXPECT_EQ(3, text.wspace);
+    EXPECT_EQ(36, text.tap_height);
     EXPECT_EQ(buffer, text.text) << "the style's buffer, not a copy";
     EXPECT_EQ(15, text.text_height) << "laid out with the look from before the style";
     EXPECT_EQ(style.primary, text.normal_look);

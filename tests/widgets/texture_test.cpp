@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -109,6 +110,39 @@ TEST_F(TextureTest, ReloadingReplacesTheTextureAndItsBuffer) {
     EXPECT_EQ(0u, texture.gl_name);
     EXPECT_EQ(nullptr, texture.pixels);
     EXPECT_EQ(before, liveTextures());
+}
+
+// Textures that load the same file one after the other share one decoding; each is still
+// uploaded as a texture of its own. A file that changed, or another file read in between,
+// is decoded again.
+TEST_F(TextureTest, TheSameUnchangedFileIsDecodedOnce) {
+    const fs::path a = dir / "a.jpg";
+    writeJpeg(a, 8, 8, solid(8, 8, {200, 0, 0}));
+    writeBmp24(dir / "b.bmp", 2, 2, solid(2, 2, {0, 200, 0}));
+    gTexture24 first(&graphic), second(&graphic);
+    gTexture8 alpha(&graphic);
+    ASSERT_TRUE(first.Load(a.c_str()));
+    ASSERT_TRUE(second.Load(a.c_str()));
+    EXPECT_EQ(1, graphic.decodings);
+    EXPECT_NE(first.gl_name, second.gl_name);
+    EXPECT_NE(first.pixels, second.pixels);
+    EXPECT_TRUE(near({second.pixels[0], second.pixels[1], second.pixels[2]}, {200, 0, 0}, 8));
+
+    EXPECT_FALSE(second.Load((dir / "missing.jpg").c_str()));  // leaves the pixels as they were
+    ASSERT_TRUE(second.Load(a.c_str()));
+    EXPECT_EQ(1, graphic.decodings);
+
+    // Rewritten with another colour (and a later time, as any later change has).
+    writeJpeg(a, 8, 8, solid(8, 8, {0, 0, 200}));
+    fs::last_write_time(a, fs::last_write_time(a) + std::chrono::seconds(1));
+    ASSERT_TRUE(first.Load(a.c_str()));
+    EXPECT_EQ(2, graphic.decodings);
+    EXPECT_TRUE(near({first.pixels[0], first.pixels[1], first.pixels[2]}, {0, 0, 200}, 8));
+
+    ASSERT_TRUE(alpha.Load((dir / "b.bmp").c_str()));
+    ASSERT_TRUE(second.Load(a.c_str()));
+    EXPECT_EQ(4, graphic.decodings) << "the BMP took the work bitmap in between";
+    EXPECT_TRUE(near({second.pixels[0], second.pixels[1], second.pixels[2]}, {0, 0, 200}, 8));
 }
 
 TEST_F(TextureTest, MissingFileFailsQuietlyAndKeepsTheTexture) {
