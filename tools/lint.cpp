@@ -974,10 +974,12 @@ void Linter::checkPlaces(size_t file) {
     // A style's problem is reported at the value in this file that placed it there, or at the
     // style, or at the file as a whole when the place comes from elsewhere.
     auto offset = [&](StyleId id, std::initializer_list<const char*> keys) {
+        long latest = -1;  // of the values that play a part, the one read last
         for (const char* key : keys) {
             auto at = s.placeAt.find({id, key});
-            if (at != s.placeAt.end()) return at->second;
+            if (at != s.placeAt.end()) latest = std::max(latest, at->second);
         }
+        if (latest >= 0) return latest;
         auto at = s.styleAt.find(id);
         return at == s.styleAt.end() ? -1L : at->second;
     };
@@ -985,6 +987,7 @@ void Linter::checkPlaces(size_t file) {
     auto span = [](int64_t from, int64_t to) {
         return std::to_string(from) + ".." + std::to_string(to);
     };
+    checkLayoutPictures(file);
     GlyphMetrics font;
     const bool measured = measureFont(font);
     auto lineOf = [&](const TextStyle& st) {
@@ -1056,6 +1059,54 @@ void Linter::checkPlaces(size_t file) {
                      std::string(id == txtb_vars ? "the first answer" : "the button") +
                          " of style " + name(id) + " takes " + span(top, bottom) +
                          " down, outside the canvas of " + canvas);
+    }
+}
+
+void Linter::checkLayoutPictures(size_t file) {
+    const State& s = *state_;
+    PictureDecoder decoder;
+    WorkBitmap picture;
+    struct Named {
+        const char* key;
+        const char* path;
+        bool jpeg;
+        bool needed;  // the start stops without it
+    };
+    const Named named[] = {
+        {"background_picture", settings.background_picture, true, true},
+        {"caption_picture", settings.caption_picture, true, true},
+        {"glyph_atlas", settings.glyph_atlas, false, false},
+    };
+    for (const Named& n : named) {
+        // Only where this file names it: the built-in pictures are the program's own.
+        auto at = s.settingAt.find(n.key);
+        if (at == s.settingAt.end() || n.path[0] == 0) continue;
+        const std::string what = std::string(n.key) + " " + shown(n.path);
+        const std::string otherwise = n.needed
+                                          ? ": the program stops at its start"
+                                          : ": the letters are drawn from the font picture instead";
+        const Severity severity = n.needed ? Severity::error : Severity::warning;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(resolvePath(n.path), ec)) {
+            reportIn(file, at->second, severity, what + " does not exist" + otherwise);
+            continue;
+        }
+        std::string error;
+        const bool decoded = n.jpeg ? decoder.decodeJpeg(n.path, picture, error)
+                                    : decoder.decodeBmp(n.path, picture, error);
+        if (!decoded) {
+            reportIn(file, at->second, severity,
+                     what + " cannot be decoded as a " + (n.jpeg ? "JPEG" : "BMP") +
+                         (error.empty() ? "" : ": " + error) + otherwise);
+            continue;
+        }
+        const int32_t side = picture.width;
+        if (!n.jpeg &&
+            (side < kGlyphAtlasSide || side % kGlyphAtlasSide != 0 || picture.height != side))
+            reportIn(file, at->second, severity,
+                     what + " is " + std::to_string(picture.width) + " x " +
+                         std::to_string(picture.height) +
+                         ", not a square of 256 x 256 cells times a whole number" + otherwise);
     }
 }
 

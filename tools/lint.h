@@ -74,6 +74,8 @@ class Linter : public ReadObserver {
     // Screens and texts that the settings and styles read last put outside the canvas,
     // reported in `file`.
     void checkPlaces(size_t file);
+    // The pictures the file names for its layout (background, caption bar, glyph atlas).
+    void checkLayoutPictures(size_t file);
     void lintLayout(const std::string& path);
 
     std::vector<LintedFile> files_;

@@ -2,10 +2,12 @@
 // the readers' pitfalls with the smallest text that shows it, and the diagnostic it must give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "base/cp1251.h"
 #include "support.h"
+#include "tests/support/files.h"
 
 namespace authoring {
 namespace {
@@ -527,6 +529,101 @@ TEST(LintOutput, PathsMatchedWithoutRegardToCaseAreShownAsFound) {
 }
 
 // The shipped questionnaires, in each ready configuration, must lint clean.
+// A layout read on top of the configuration: the shipped portrait layout, with the pictures it
+// names and the real font, and one block or entry added at its end per case; each reaches out
+// of the canvas or names a picture that cannot serve.
+struct LayoutCase {
+    std::string name;
+    std::string added;  // appended to the layout
+    int line;           // of the diagnostic, counted from the first added line (0: the file)
+    int column;
+    std::string says;
+    bool error = false;  // else a warning
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LintLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LintLayout, ReportsWhatLeavesTheCanvas) {
+    const LayoutCase& c = GetParam();
+    const fs::path content = CQ_CONTENT_DIR;
+    const std::string layout = cqtest::readBytes(content / "config/layouts/portrait.txt");
+    const int firstAdded = static_cast<int>(std::count(layout.begin(), layout.end(), '\n')) + 1;
+    TempRoot root;
+    Files files = cleanQuestionnaire();
+    files["config/layouts/portrait.txt"] = layout + c.added;
+    for (const char* picture :
+         {"font.bmp", "font_4x.bmp", "backgr_portrait.jpg", "wincapt_portrait.jpg"})
+        files[std::string("intf_gfx/") + picture] =
+            cqtest::readBytes(content / "intf_gfx" / picture);
+    writeAll(root, files);
+
+    const ToolRun run = runTool({"--root", root.str(), "lint"});
+    std::vector<std::string> got = lines(run.out);
+    if (c.says.empty()) {
+        EXPECT_TRUE(got.empty()) << run.out;
+        EXPECT_EQ(0, run.exitCode);
+        return;
+    }
+    ASSERT_EQ(1u, got.size()) << run.out;
+    std::string where = root.str() + "/config/layouts/portrait.txt:";
+    if (c.line > 0)
+        where += std::to_string(firstAdded + c.line - 1) + ":" + std::to_string(c.column) + ":";
+    where += c.error ? " error: " : " warning: ";
+    EXPECT_EQ(0u, got[0].rfind(where, 0)) << got[0] << "\nexpected at " << where;
+    EXPECT_NE(std::string::npos, got[0].find(c.says)) << got[0];
+    EXPECT_EQ(c.error ? 1 : 0, run.exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LintLayout,
+    ::testing::Values(
+        LayoutCase{"Clean", "", 0, 0, ""},
+        LayoutCase{"ScreenOffTheRight", "ScreenA {\n  x 200\n}\n", 2, 5,
+                   "picture screen 'ScreenA' covers 200..450 x 38..288, outside the canvas of "
+                   "360 x 720"},
+        LayoutCase{"TextsAcrossTheRightEdge", "txt_intro {\n  width 400\n}\n", 2, 9,
+                   "the texts of style 'txt_intro' run across 12..412"},
+        LayoutCase{"TextsStartingBelow", "txt_res_cap {\n  y 720\n}\n", 2, 5,
+                   "the texts of style 'txt_res_cap' start at 720"},
+        // One line of 17 in a box of 37: 10 above and below.
+        LayoutCase{"ButtonBoxBelow", "txtb_exit {\n  y 700\n}\n", 2, 5,
+                   "the button of style 'txtb_exit' takes 690..727 down"},
+        LayoutCase{"ReviewPagesBelow", "txt_aquestion {\n  height 500\n}\n", 2, 10,
+                   "the review's pages reach down to 798"},
+        LayoutCase{"CaptionMessageTooWide", "wincaption {\n  xscale 2\n}\n", 2, 10,
+                   "the caption's message, on one line, runs to"},
+        LayoutCase{"CaptionBarTallerThanTheCanvas", "wincaption {\n  height 800\n}\n", 2, 10,
+                   "the caption bar is 800 high"},
+        LayoutCase{"NoCanvas", "window_height 0\n", 1, 15, "has no room for anything"},
+        LayoutCase{"MissingBackground", "background_picture intf_gfx\\\\none.jpg\n", 1, 20,
+                   "background_picture 'intf_gfx\\none.jpg' does not exist: the program stops",
+                   true},
+        LayoutCase{"CaptionNotAJpeg", "caption_picture intf_gfx\\\\font.bmp\n", 1, 17,
+                   "cannot be decoded as a JPEG", true},
+        LayoutCase{"MissingGlyphAtlas", "glyph_atlas intf_gfx\\\\none.bmp\n", 1, 13,
+                   "does not exist: the letters are drawn from the font picture instead"},
+        LayoutCase{"GlyphAtlasThatIsNoBmp", "glyph_atlas intf_gfx\\\\wincapt_portrait.jpg\n",
+                   1, 13, "cannot be decoded as a BMP"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(LintLayout, ALayoutNamedOnTheCommandLineIsCheckedToo) {
+    TempRoot root;
+    Files files = cleanQuestionnaire();
+    files["elsewhere/tall.txt"] = "window_width 360\nwindow_height 720\n";
+    writeAll(root, files);
+    const ToolRun run = runTool({"--root", root.str(), "--layout", "elsewhere/tall.txt", "lint"});
+    EXPECT_NE(std::string::npos,
+              run.out.find("elsewhere/tall.txt: warning: the texts of style 'txtb_start' run "
+                           "across 330..458, outside the canvas of 360 x 720"))
+        << run.out;
+    const ToolRun missing = runTool({"--root", root.str(), "--layout", "nowhere.txt", "lint"});
+    EXPECT_EQ(2, missing.exitCode);
+}
+
 TEST(LintShipped, EveryVariantIsClean) {
     const fs::path content = CQ_CONTENT_DIR;
     const fs::path variants = content / "config" / "variants";
@@ -538,6 +635,9 @@ TEST(LintShipped, EveryVariantIsClean) {
         fs::copy_file(file.path(), root.root() / "config" / "config.txt");
         fs::create_directory_symlink(content / "database", root.root() / "database");
         fs::create_directory_symlink(content / "pics", root.root() / "pics");
+        fs::create_directory_symlink(content / "intf_gfx", root.root() / "intf_gfx");
+        fs::create_directory_symlink(content / "config" / "layouts",
+                                     root.root() / "config" / "layouts");
         const ToolRun run = runTool({"--root", root.str(), "lint", "--werror"});
         EXPECT_EQ(0, run.exitCode) << file.path() << "\n" << run.out;
         EXPECT_EQ("", run.out) << file.path();

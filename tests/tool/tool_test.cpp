@@ -102,6 +102,29 @@ TEST(ToolDump, KeysInTheDocumentedOrder) {
               styles);
 }
 
+// The shipped portrait layout on top of the configuration: its canvas, pictures and places; the
+// questionnaire's own settings as the configuration gives them. The font's measures come too.
+TEST(ToolDump, ALayoutOnTopOfTheConfiguration) {
+    const std::string content = CQ_CONTENT_DIR;
+    const json plain = runJson({"--root", content, "dump"});
+    const json tall =
+        runJson({"--root", content, "--layout", "config/layouts/portrait.txt", "dump"});
+    EXPECT_EQ(640, plain["settings"]["window_width"]);
+    EXPECT_EQ("intf_gfx\\backgr.jpg", plain["settings"]["background_picture"]);
+    EXPECT_EQ("", plain["settings"]["glyph_atlas"]);
+    EXPECT_EQ(360, tall["settings"]["window_width"]);
+    EXPECT_EQ(720, tall["settings"]["window_height"]);
+    EXPECT_EQ("intf_gfx\\backgr_portrait.jpg", tall["settings"]["background_picture"]);
+    EXPECT_EQ("intf_gfx\\font_4x.bmp", tall["settings"]["glyph_atlas"]);
+    EXPECT_EQ(37, tall["styles"]["txtb_vars"]["tap_height"]);
+    EXPECT_EQ(0, plain["styles"]["txtb_vars"]["tap_height"]);
+    for (const char* same : {"calculator", "analyse_answers", "undefined_delta"})
+        EXPECT_EQ(plain["settings"][same], tall["settings"][same]) << same;
+    EXPECT_EQ(plain["styles"]["txtb_vars"]["primary"]["color"],
+              tall["styles"]["txtb_vars"]["primary"]["color"]);
+    EXPECT_EQ(13.0, plain["font"]["line_height"]);
+}
+
 TEST(ToolDump, CreatureTextsNullVersusEmpty) {
     const json d = runJson({"--root", "texts", "dump"});
     const json& cs = d["creatures"];
@@ -354,6 +377,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"trailingJunk", {"--root", "kolm", "score", "1a", "0"}, "'1a'"},
         UsageCase{"fraction", {"--root", "kolm", "score", "0", "1.0"}, "'1.0'"},
         UsageCase{"positionsWhereNoRows", {"--root", "texts", "score", "0"}, "0 rows"},
+        UsageCase{"missingLayout", {"--root", "kolm", "--layout", "tall.txt", "dump"}, "tall.txt"},
+        UsageCase{"layoutWithoutFile", {"--root", "kolm", "dump", "--layout"}, "--layout"},
         // Each command takes its own options only, whichever side of the command they are on.
         UsageCase{"unknownReachOption", {"--root", "kolm", "reach", "--fast"}, "'--fast'"},
         UsageCase{"unknownLintOption", {"--root", "kolm", "lint", "--strict"}, "'--strict'"},
