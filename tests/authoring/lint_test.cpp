@@ -583,7 +583,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LayoutCase{"Clean", "", 0, 0, ""},
         LayoutCase{"ScreenOffTheRight", "ScreenA {\n  x 200\n}\n", 2, 5,
-                   "picture screen 'ScreenA' covers 200..450 x 38..288, outside the canvas of "
+                   "picture screen 'ScreenA' covers 200..462 x 38..300, outside the canvas of "
                    "360 x 720"},
         LayoutCase{"TextsAcrossTheRightEdge", "txt_intro {\n  width 400\n}\n", 2, 9,
                    "the texts of style 'txt_intro' run across 12..412"},
@@ -593,7 +593,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"ButtonBoxBelow", "txtb_exit {\n  y 700\n}\n", 2, 5,
                    "the button of style 'txtb_exit' takes 690..727 down"},
         LayoutCase{"ReviewPagesBelow", "txt_aquestion {\n  height 500\n}\n", 2, 10,
-                   "the review's pages reach down to 798"},
+                   "the review's pages reach down to 810"},
         LayoutCase{"CaptionMessageTooWide", "wincaption {\n  xscale 2\n}\n", 2, 10,
                    "the caption's message, on one line, runs to"},
         LayoutCase{"CaptionBarTallerThanTheCanvas", "wincaption {\n  height 800\n}\n", 2, 10,

@@ -242,14 +242,14 @@ Choice aimingPlayer(int c) {
 TEST_P(ConsistentPlayers, EachGetsTheCreatureTheyPlay) {
     ASSERT_GT(creatureCount, 0);
     for (int c = 0; c < creatureCount; ++c) {
-        const Choice ch = GetParam().play == Play::aim ? aimingPlayer(c)
-                                                       : leaningPlayer(c, GetParam().middle);
+        const Choice ch =
+            GetParam().play == Play::aim ? aimingPlayer(c) : leaningPlayer(c, GetParam().middle);
         answerAll(ch);
         const ScoreResult result = computeResult();
         EXPECT_EQ(result.bestIndex, c)
             << "a consistent " << creatures[c].id << " gets " << creatures[result.bestIndex].id;
-        EXPECT_GT(result.bestPercent, 1) << "a consistent " << creatures[c].id
-                                         << " is not identified";
+        EXPECT_GT(result.bestPercent, 1)
+            << "a consistent " << creatures[c].id << " is not identified";
     }
 }
 

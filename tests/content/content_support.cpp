@@ -13,7 +13,7 @@ fs::path contentRoot() {
     return fs::path(CQ_CONTENT_DIR);
 }
 
-LoadedContent::LoadedContent(const std::string& variant)
+LoadedContent::LoadedContent(const std::string& variant, const std::string& layout)
     : previous_(fs::current_path()), temp_("cq-content") {
     const fs::path& folder = temp_.root();
     const fs::path root = contentRoot();
@@ -23,11 +23,12 @@ LoadedContent::LoadedContent(const std::string& variant)
                                 : root / "config" / "variants" / (variant + ".txt");
     if (!fs::exists(config)) throw std::runtime_error("no configuration " + config.string());
     fs::copy_file(config, folder / "config" / "config.txt");
-    for (const char* sub : {"database", "pics", "intf_gfx"})
+    for (const char* sub : {"database", "pics", "intf_gfx", "config/layouts"})
         fs::create_directory_symlink(root / sub, folder / sub);
     fs::current_path(folder);
     resetSettingsAndStyles();
     loadQuizData();
+    if (!layout.empty()) readLayout(("config\\layouts\\" + layout + ".txt").c_str());
 }
 
 LoadedContent::~LoadedContent() {

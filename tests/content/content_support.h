@@ -33,11 +33,12 @@ inline constexpr Variant kVariants[] = {
 
 // While alive: the current directory is a fresh folder whose config/config.txt is a copy of
 // the variant's ready configuration (or of content/config/config.txt for "default") and whose
-// database, pics and intf_gfx are links to the shipped ones; settings and styles are reset and
-// the program's own start-up sequence has loaded the data. The old directory comes back after.
+// database, pics, intf_gfx and config/layouts are links to the shipped ones; settings and styles
+// are reset and the program's own start-up sequence has loaded the data, then the named layout
+// of config/layouts/ (none when empty) has been read on top. The old directory comes back after.
 class LoadedContent {
   public:
-    explicit LoadedContent(const std::string& variant);
+    explicit LoadedContent(const std::string& variant, const std::string& layout = "");
     ~LoadedContent();
     LoadedContent(const LoadedContent&) = delete;
     LoadedContent& operator=(const LoadedContent&) = delete;

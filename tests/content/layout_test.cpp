@@ -1,7 +1,10 @@
-// The shipped texts fit the screens the ready configurations lay out, measured with the real
-// font (the shipped glyph atlas in a real Mesa context) and the real text widget: questions
-// above the question number, answer buttons, review rows, the result stack, the intro and the
-// credits all end above the buttons at the bottom, and the columns do not overlap.
+// The shipped texts fit the screens the ready configurations lay out, alone and with each
+// shipped layout on top (config/layouts/), measured with the real font (the shipped glyph atlas
+// in a real Mesa context) and the real text widget: questions above the question number, answer
+// buttons, review rows, the result stack, the intro and the credits all end above the buttons
+// at the bottom; texts stay beside or below the picture screens and on the canvas; the buttons
+// do not overlap. On a canvas made for a phone held upright, body text and tap targets are large
+// enough for the smallest phone it is shown on.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/result.h"
 #include "app/scene.h"
@@ -16,6 +20,7 @@
 #include "content_support.h"
 #include "data/config.h"
 #include "data/creatures.h"
+#include "data/places.h"
 #include "data/questions.h"
 #include "widgets/font.h"
 #include "widgets/text.h"
@@ -25,12 +30,17 @@ using namespace content_test;
 
 namespace {
 
-// Scene geometry the configurations do not move (canvas units).
-constexpr int kScreenAX = 30, kScreenAY = 42, kScreenASide = 266, kBorder = 5;
-constexpr int kScreenBX = 168, kScreenBY = 180, kScreenBSide = 138;
 constexpr float kQuestionNumberScale = 1.2f;  // the question number's look during questions
 constexpr int kAnswerGap = 5;                 // between answer buttons
 constexpr int kReviewRowExtra = 26;           // a review row needs its heights plus this
+// The widest question number: two digits and the last row's words.
+const char* const kWidestNumber = cp1251<"Вопрос №99 (и последний...)">;
+
+// Phones held upright, as the page serves them: 360 to 430 CSS pixels wide, 9:16 to 9:21. On the
+// shortest, the canvas is as small as it gets; body text must advance 15 CSS pixels a line there
+// and a tap target be 32 high.
+constexpr float kSmallestPhoneWidth = 360, kSmallestPhoneHeight = 640;
+constexpr float kBodyLineCss = 15, kTapTargetCss = 32;
 
 // One GL context for the whole test program (SDL's offscreen driver).
 class GlContext {
@@ -55,7 +65,29 @@ GlContext& glContext() {
     return context;
 }
 
-class Layout : public ::testing::TestWithParam<Variant> {
+struct Box {
+    int x0, y0, x1, y1;  // [x0, x1) x [y0, y1)
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+std::string toString(const Box& b) {
+    return std::to_string(b.x0) + ".." + std::to_string(b.x1) + " x " + std::to_string(b.y0) +
+           ".." + std::to_string(b.y1);
+}
+
+struct Case {
+    Variant variant;
+    const char* layout;  // of config/layouts/, or "" for the configuration's own
+};
+
+std::vector<Case> cases() {
+    std::vector<Case> out;
+    for (const Variant& v : kVariants)
+        for (const char* layout : {"", "portrait"}) out.push_back({v, layout});
+    return out;
+}
+
+class Layout : public ::testing::TestWithParam<Case> {
   protected:
     void SetUp() override {
         ASSERT_TRUE(glContext().ok()) << SDL_GetError();
@@ -63,100 +95,160 @@ class Layout : public ::testing::TestWithParam<Variant> {
         texture_ = std::make_unique<gTexture8>(graphic_.get());
         font_ = std::make_unique<gFont>(texture_.get());
         ASSERT_TRUE(font_->Load("intf_gfx\\font.bmp"));
-        bottomRow_ = std::min({style(txtb_start).y, style(txtb_restart).y, style(txtb_more).y,
-                               style(txtb_result).y, style(txtb_exit).y});
+        bottomRow_ = settings.window_height;
+        for (StyleId id : kBottomButtons) bottomRow_ = std::min(bottomRow_, button(id).y0);
     }
 
-    // Height of a text laid out as a widget wearing the style (box width and indent as the
-    // scene gives them where the style leaves them).
-    int height(StyleId id, const char* text, int defaultWidth = 300, int defaultIndent = 0) {
-        wText w(640, font_.get(), true);
-        w.width = defaultWidth;
-        w.text_indent = defaultIndent;
-        w.ApplyStyle(style(id));
-        w.SetText(text);
-        return w.text_height;
+    static constexpr StyleId kBottomButtons[] = {txtb_start, txtb_restart, txtb_more,  txtb_result,
+                                                 txtb_exit,  txtb_copy,    txtb_nocopy};
+
+    // A widget wearing the style where the scene puts it.
+    std::unique_ptr<wText> widget(StyleId id) {
+        const BuiltInPlace place = builtInPlace(id);
+        auto w = std::make_unique<wText>(settings.window_width, font_.get(), true);
+        if (place.x != -1) w->x = place.x;
+        if (place.y != -1) w->y = place.y;
+        if (place.width != 0) w->width = place.width;
+        if (place.text_indent != -1) w->text_indent = place.text_indent;
+        w->ApplyStyle(style(id));
+        return w;
     }
-    // Height of the caption text of screen A (or B), which wears the screen's style.
-    int screenCaptionHeight(StyleId id, int side, const char* text) {
+    // Height of a text laid out as that widget.
+    int height(StyleId id, const char* text) {
+        auto w = widget(id);
+        w->SetText(text);
+        return w->text_height;
+    }
+    // The box of a one-line button, its tap height included.
+    Box button(StyleId id) {
+        auto w = widget(id);
+        w->SetText(style(id).text != nullptr ? style(id).text : "X");
+        const int top = w->y - w->TapAbove();
+        return {w->x, top, w->x + w->width, top + std::max(w->text_height, w->tap_height)};
+    }
+    Box screen(StyleId id) {
+        const BuiltInPlace place = builtInPlace(id);
+        const TextStyle& s = style(id);
+        const int x = s.x != -1 ? s.x : place.x, y = s.y != -1 ? s.y : place.y;
+        return {x, y, x + (s.width != 0 ? s.width : place.width),
+                y + (s.height != 0 ? s.height : place.height)};
+    }
+    // Height of the caption or percentage text of a screen, which wears the screen's style.
+    int screenTextHeight(StyleId id, const char* text, const TextLook* look = nullptr) {
+        const Box b = screen(id);
         wText w(640, font_.get(), false);
-        w.normal_look = style(id).primary;
-        w.width = side - 2 * kBorder;
+        w.normal_look = look != nullptr ? *look : style(id).primary;
+        w.width = b.x1 - b.x0 - 2 * kScreenBorder;
         w.text_indent = 0;
         w.SetText(text);
         return w.text_height;
     }
+    int lineAdvance(const TextLook& look) {
+        font_->SetLook(look);
+        return font_->LineAdvance();
+    }
+    // The lowest edge of both picture screens.
+    int screensBottom() { return std::max(screen(ScreenA).y1, screen(ScreenB).y1); }
+    bool portrait() const { return GetParam().layout[0] != 0; }
 
-    LoadedContent content_{GetParam().name};
+    LoadedContent content_{GetParam().variant.name, GetParam().layout};
     std::unique_ptr<MainGraphic> graphic_;
     std::unique_ptr<gTexture8> texture_;
     std::unique_ptr<gFont> font_;
-    int bottomRow_ = 0;  // top of the buttons along the bottom of the right column
+    int bottomRow_ = 0;  // top of the highest button along the bottom
 };
 
-INSTANTIATE_TEST_SUITE_P(Content, Layout, ::testing::ValuesIn(kVariants),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Content, Layout, ::testing::ValuesIn(cases()), [](const auto& info) {
+    const Case& c = info.param;
+    return std::string(c.variant.name) + (c.layout[0] != 0 ? std::string("_") + c.layout : "");
+});
 
-TEST_P(Layout, ColumnsAndButtonRowDoNotOverlap) {
-    // The right column lies right of both picture screens and inside the canvas.
-    const StyleId column[] = {txt_intro,    txtb_vars,    txt_aquestion, txt_aanswer,  txt_acomment,
-                              txt_res_cap,  txt_res_capA, txt_comm_A,    txt_res_capB, txt_comm_B,
-                              txt_copy_cap, txt_authors,  txtb_start,    txtb_restart, txtb_more,
-                              txtb_result,  txtb_exit};
-    for (StyleId id : column) {
-        const TextStyle& s = style(id);
-        ASSERT_NE(s.x, -1) << styleKey(id) << " gives no x";
-        ASSERT_NE(s.width, 0) << styleKey(id) << " gives no width";
-        EXPECT_GE(s.x, kScreenAX + kScreenASide) << styleKey(id);
-        EXPECT_GE(s.x, kScreenBX + kScreenBSide) << styleKey(id);
-        EXPECT_LE(s.x + s.width, settings.window_width) << styleKey(id);
+TEST_P(Layout, ScreensTextsAndButtonsStayOnTheCanvasApart) {
+    const int W = settings.window_width, H = settings.window_height;
+    const Box canvas{0, 0, W, H};
+    for (StyleId id : {ScreenA, ScreenB}) {
+        const Box b = screen(id);
+        EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 32 && b.x1 <= W && b.y1 <= H)
+            << styleKey(id) << " " << toString(b);
     }
-    // The bottom row: below the caption bar and both screens, one line fits the canvas.
+    // The columns of text: on the canvas, and beside the screens or below them (each starts at
+    // the top of its column's first text).
+    const struct {
+        StyleId id, column;
+    } texts[] = {
+        {txt_intro, txt_intro},       {txtb_vars, txtb_vars},        {txt_aquestion, txt_aquestion},
+        {txt_aanswer, txt_aquestion}, {txt_acomment, txt_aquestion}, {txt_res_cap, txt_res_cap},
+        {txt_res_capA, txt_res_cap},  {txt_comm_A, txt_res_cap},     {txt_res_capB, txt_res_cap},
+        {txt_comm_B, txt_res_cap},    {txt_copy_cap, txt_copy_cap},  {txt_authors, txt_copy_cap}};
+    for (const auto& t : texts) {
+        const auto w = widget(t.id);
+        const int top = widget(t.column)->y;
+        const Box column{w->x, top, w->x + w->width, bottomRow_};
+        EXPECT_TRUE(column.x0 >= 0 && column.x1 <= W) << styleKey(t.id) << " " << toString(column);
+        for (StyleId s : {ScreenA, ScreenB})
+            EXPECT_FALSE(column.overlaps(screen(s)))
+                << styleKey(t.id) << " " << toString(column) << " runs into " << styleKey(s);
+    }
+    // The buttons along the bottom: one line each, on the canvas, below both screens, and apart
+    // (the start button wears four styles in turn, the credits button two).
     const int line = height(txtb_exit, style(txtb_exit).text);
-    for (StyleId id :
-         {txtb_start, txtb_restart, txtb_more, txtb_result, txtb_exit, txtb_copy, txtb_nocopy}) {
-        const TextStyle& s = style(id);
-        ASSERT_NE(s.y, -1) << styleKey(id) << " gives no y";
-        EXPECT_GE(s.y, kScreenBY + kScreenBSide) << styleKey(id);
-        EXPECT_LE(s.y + height(id, s.text), settings.window_height)
-            << styleKey(id) << " runs off the canvas: " << utf8(s.text);
-        EXPECT_EQ(height(id, s.text), line) << styleKey(id) << " wraps: " << utf8(s.text);
+    for (StyleId id : kBottomButtons) {
+        const Box b = button(id);
+        EXPECT_TRUE(b.x0 >= 0 && b.x1 <= W && b.y1 <= H) << styleKey(id) << " " << toString(b);
+        EXPECT_GE(b.y0, screensBottom()) << styleKey(id);
+        EXPECT_EQ(line, height(id, style(id).text))
+            << styleKey(id) << " wraps: " << utf8(style(id).text);
+        EXPECT_TRUE(b.overlaps(canvas));
     }
-    // The start-row buttons end before the exit button begins.
-    for (StyleId id : {txtb_start, txtb_restart, txtb_more, txtb_result})
-        EXPECT_LE(style(id).x + style(id).width, style(txtb_exit).x) << styleKey(id);
-    // The credits button stays left of the right column.
-    for (StyleId id : {txtb_copy, txtb_nocopy})
-        EXPECT_LE(style(id).x + style(id).width, style(txtb_start).x) << styleKey(id);
-    // The caption bar's message is drawn on one line: it must fit the bar.
+    for (StyleId a : {txtb_start, txtb_restart, txtb_more, txtb_result})
+        for (StyleId b : {txtb_exit, txtb_copy, txtb_nocopy})
+            EXPECT_FALSE(button(a).overlaps(button(b))) << styleKey(a) << " and " << styleKey(b);
+    for (StyleId b : {txtb_copy, txtb_nocopy})
+        EXPECT_FALSE(button(txtb_exit).overlaps(button(b))) << styleKey(b);
+    // The caption bar's message is drawn on one line: it must fit the bar, left of the emblem.
     const TextStyle& cap = style(wincaption);
     font_->SetLook(cap.primary);
     float w = 0;
     for (const char* p = cap.text; *p; ++p) w += font_->Advance(static_cast<unsigned char>(*p));
-    EXPECT_LE((cap.x == -1 ? 32 : cap.x) + w, settings.window_width - 40)
+    EXPECT_LE((cap.x == -1 ? builtInPlace(wincaption).x : cap.x) + w, W - 40)
         << "the caption message runs under the emblem";
 }
 
 TEST_P(Layout, QuestionsFitAboveTheQuestionNumber) {
-    const int captionY = kScreenAY + kBorder + 1;
-    const int numberY = (kScreenAY + kScreenASide - kBorder - 1) -
-                        static_cast<int>(font_->line_height * kQuestionNumberScale);
+    const Box a = screen(ScreenA);
+    TextLook numberLook;
+    numberLook.xscale = numberLook.yscale = kQuestionNumberScale;
+    // The number stands on one line at the bottom of the screen: a second line would run below.
+    const int numberLine = lineAdvance(numberLook);
+    EXPECT_EQ(numberLine, screenTextHeight(ScreenA, kWidestNumber, &numberLook))
+        << "the question number wraps on screen A";
+    const int captionY = a.y0 + kScreenBorder + 1;
+    const int numberY =
+        (a.y1 - kScreenBorder - 1) - static_cast<int>(font_->line_height * kQuestionNumberScale);
     for (int r = 0; r < QuestionTable.count; ++r) {
         const char* q = QuestionTable.rows[r].question;
-        EXPECT_LE(captionY + screenCaptionHeight(ScreenA, kScreenASide, q), numberY)
+        EXPECT_LE(captionY + screenTextHeight(ScreenA, q), numberY)
             << "question " << r + 1 << " runs into its number: " << utf8(q);
     }
 }
 
 TEST_P(Layout, AnswerButtonsEndAboveTheButtonRow) {
+    int tallest = 0;
     for (int r = 0; r < QuestionTable.count; ++r) {
         const QuestionRow& row = QuestionTable.rows[r];
-        int y = style(txtb_vars).y;
-        for (int k = 0; k < row.answerCount; ++k)
-            y += height(txtb_vars, row.answerText[k], 300, 10) + kAnswerGap;
+        const auto b = widget(txtb_vars);
+        int y = b->y;
+        for (int k = 0; k < row.answerCount; ++k) {
+            b->SetText(row.answerText[k]);
+            y += std::max(b->text_height, b->tap_height) + kAnswerGap;
+        }
+        tallest = std::max(tallest, y - kAnswerGap - widget(txtb_vars)->y);
         EXPECT_LE(y - kAnswerGap, bottomRow_)
             << "the answers of question " << r + 1 << " reach the buttons: " << utf8(row.question);
     }
+    std::printf("[layout %s %s] tallest answers %d, from %d to the buttons at %d\n",
+                GetParam().variant.name, GetParam().layout, tallest, widget(txtb_vars)->y,
+                bottomRow_);
 }
 
 TEST_P(Layout, EveryReviewRowFitsAPage) {
@@ -180,8 +272,8 @@ TEST_P(Layout, EveryReviewRowFitsAPage) {
                 << "question " << r + 1 << " with answer " << utf8(a.text.get());
         }
     }
-    std::printf("[layout %s] tallest review row %d of a %d-unit page\n", GetParam().name, tallest,
-                area.height);
+    std::printf("[layout %s %s] tallest review row %d of a %d-unit page\n", GetParam().variant.name,
+                GetParam().layout, tallest, area.height);
 }
 
 TEST_P(Layout, ResultStackEndsAboveTheButtonRow) {
@@ -197,7 +289,7 @@ TEST_P(Layout, ResultStackEndsAboveTheButtonRow) {
             std::snprintf(buf, sizeof buf, "%s: %s", degreePhrase(pct), creatures[c].name.get());
             caption = std::max(caption, height(txt_res_capA, buf));
         }
-        const int h = caption + 5 + height(txt_comm_A, creatures[c].longdesc.get(), 300, 10);
+        const int h = caption + 5 + height(txt_comm_A, creatures[c].longdesc.get());
         if (h > best) best = h, bestOf = c;
     }
     // The second creature: its caption with any phrase, and its short description.
@@ -208,25 +300,26 @@ TEST_P(Layout, ResultStackEndsAboveTheButtonRow) {
             std::snprintf(buf, sizeof buf, "%s: %s", degreePhrase(pct), creatures[c].name.get());
             caption = std::max(caption, height(txt_res_capB, buf));
         }
-        const int h = caption + 5 + height(txt_comm_B, creatures[c].shortdesc.get(), 300, 10);
+        const int h = caption + 5 + height(txt_comm_B, creatures[c].shortdesc.get());
         if (h > second) second = h, secondOf = c;
     }
-    const int bottom = style(txt_res_cap).y + headline + 10 + best + 10 + second;
+    const int top = widget(txt_res_cap)->y;
+    const int bottom = top + headline + 10 + best + 10 + second;
     EXPECT_LE(bottom, bottomRow_) << "worst case: " << creatures[bestOf].id << " with "
                                   << creatures[secondOf].id << " second";
     std::printf(
-        "[layout %s] result stack: headline %d, best %d (%s), second %d (%s); ends at %d, "
-        "buttons at %d\n",
-        GetParam().name, headline, best, creatures[bestOf].id, second, creatures[secondOf].id,
-        bottom, bottomRow_);
+        "[layout %s %s] result stack: headline %d, best %d (%s), second %d (%s); from %d to "
+        "%d, buttons at %d\n",
+        GetParam().variant.name, GetParam().layout, headline, best, creatures[bestOf].id, second,
+        creatures[secondOf].id, top, bottom, bottomRow_);
 }
 
 TEST_P(Layout, IntroAndCreditsEndAboveTheButtonRow) {
-    EXPECT_LE(style(txt_intro).y + height(txt_intro, style(txt_intro).text, 300, 10), bottomRow_);
+    EXPECT_LE(widget(txt_intro)->y + height(txt_intro, style(txt_intro).text), bottomRow_);
     const char* heading = cp1251<
         "К данному шедевру руки/лапы/прочие конечности прикладывали следующие разумные "
         "существа:">;
-    int y = style(txt_copy_cap).y + height(txt_copy_cap, heading) + 10;
+    int y = widget(txt_copy_cap)->y + height(txt_copy_cap, heading) + 10;
     for (int i = 0; i < CREDITS_LINES; ++i) y += height(txt_authors, creditsTexts[i]) + 2;
     EXPECT_LE(y - 2, bottomRow_) << "the credits reach the buttons";
     // The unidentified verdict fits too.
@@ -234,19 +327,38 @@ TEST_P(Layout, IntroAndCreditsEndAboveTheButtonRow) {
         "Увы, наука решительно затрудняется идентифицировать такую экзотику, как вы. :(\r"
         "Единственное утешение - скромная надежда на то, что это не насовсем. Ибо наука таки "
         "развивается, товарищи! ;)">;
-    EXPECT_LE(style(txt_res_cap).y + height(txt_res_cap, none), bottomRow_);
+    EXPECT_LE(widget(txt_res_cap)->y + height(txt_res_cap, none), bottomRow_);
 }
 
 TEST_P(Layout, CreatureNamesFitTheirScreens) {
     for (int c = 0; c < creatureCount; ++c) {
         const char* name = creatures[c].name.get();
-        const int line = screenCaptionHeight(ScreenA, kScreenASide, "X");
-        EXPECT_EQ(screenCaptionHeight(ScreenA, kScreenASide, name), line)
-            << utf8(name) << " wraps on screen A";
+        const int line = screenTextHeight(ScreenA, "X");
+        EXPECT_EQ(screenTextHeight(ScreenA, name), line) << utf8(name) << " wraps on screen A";
         // Screen B is small: two lines at most, well above its percentage.
-        EXPECT_LE(screenCaptionHeight(ScreenB, kScreenBSide, name),
-                  2 * screenCaptionHeight(ScreenB, kScreenBSide, "X"))
+        EXPECT_LE(screenTextHeight(ScreenB, name), 2 * screenTextHeight(ScreenB, "X"))
             << utf8(name) << " on screen B";
+    }
+}
+
+// Held upright, the canvas is shown on phones from 360 CSS pixels wide and 9:16 on: body text
+// (answers, the question, the review, the result's comments, the intro) must advance 15 CSS
+// pixels a line there, and every answer and button offer a target 32 high.
+TEST_P(Layout, BodyTextAndTapTargetsAreLargeEnoughOnAPhone) {
+    if (!portrait()) GTEST_SKIP() << "a layout for a screen held upright";
+    ASSERT_LT(settings.window_width, settings.window_height);
+    const float cssPerUnit = std::min(kSmallestPhoneWidth / settings.window_width,
+                                      kSmallestPhoneHeight / settings.window_height);
+    for (StyleId id : {txtb_vars, ScreenA, txt_aquestion, txt_aanswer, txt_acomment, txt_intro,
+                       txt_res_cap, txt_res_capA, txt_comm_A, txt_res_capB, txt_comm_B}) {
+        const float css = lineAdvance(style(id).primary) * cssPerUnit;
+        EXPECT_GE(css, kBodyLineCss) << styleKey(id) << " advances " << css << " CSS px a line";
+    }
+    for (StyleId id : {txtb_vars, txtb_start, txtb_restart, txtb_more, txtb_result, txtb_exit,
+                       txtb_copy, txtb_nocopy}) {
+        const Box b = button(id);
+        const float css = (b.y1 - b.y0) * cssPerUnit;
+        EXPECT_GE(css, kTapTargetCss) << styleKey(id) << " offers " << css << " CSS px";
     }
 }
 
