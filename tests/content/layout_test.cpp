@@ -80,11 +80,21 @@ struct Case {
     const char* layout;  // of config/layouts/, or "" for the configuration's own
 };
 
-std::vector<Case> cases() {
+// The layouts for a screen held upright (config/layouts/portrait.txt).
+constexpr const char* kUprightLayouts[] = {"portrait"};
+
+std::vector<Case> cases(bool uprightOnly) {
     std::vector<Case> out;
-    for (const Variant& v : kVariants)
-        for (const char* layout : {"", "portrait"}) out.push_back({v, layout});
+    for (const Variant& v : kVariants) {
+        if (!uprightOnly) out.push_back({v, ""});
+        for (const char* layout : kUprightLayouts) out.push_back({v, layout});
+    }
     return out;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    const Case& c = info.param;
+    return std::string(c.variant.name) + (c.layout[0] != 0 ? std::string("_") + c.layout : "");
 }
 
 class Layout : public ::testing::TestWithParam<Case> {
@@ -149,7 +159,6 @@ class Layout : public ::testing::TestWithParam<Case> {
     }
     // The lowest edge of both picture screens.
     int screensBottom() { return std::max(screen(ScreenA).y1, screen(ScreenB).y1); }
-    bool portrait() const { return GetParam().layout[0] != 0; }
 
     LoadedContent content_{GetParam().variant.name, GetParam().layout};
     std::unique_ptr<MainGraphic> graphic_;
@@ -158,10 +167,10 @@ class Layout : public ::testing::TestWithParam<Case> {
     int bottomRow_ = 0;  // top of the highest button along the bottom
 };
 
-INSTANTIATE_TEST_SUITE_P(Content, Layout, ::testing::ValuesIn(cases()), [](const auto& info) {
-    const Case& c = info.param;
-    return std::string(c.variant.name) + (c.layout[0] != 0 ? std::string("_") + c.layout : "");
-});
+INSTANTIATE_TEST_SUITE_P(Content, Layout, ::testing::ValuesIn(cases(false)), caseName);
+
+class UprightLayout : public Layout {};
+INSTANTIATE_TEST_SUITE_P(Content, UprightLayout, ::testing::ValuesIn(cases(true)), caseName);
 
 TEST_P(Layout, ScreensTextsAndButtonsStayOnTheCanvasApart) {
     const int W = settings.window_width, H = settings.window_height;
@@ -344,8 +353,7 @@ TEST_P(Layout, CreatureNamesFitTheirScreens) {
 // Held upright, the canvas is shown on phones from 360 CSS pixels wide and 9:16 on: body text
 // (answers, the question, the review, the result's comments, the intro) must advance 15 CSS
 // pixels a line there, and every answer and button offer a target 32 high.
-TEST_P(Layout, BodyTextAndTapTargetsAreLargeEnoughOnAPhone) {
-    if (!portrait()) GTEST_SKIP() << "a layout for a screen held upright";
+TEST_P(UprightLayout, BodyTextAndTapTargetsAreLargeEnoughOnAPhone) {
     ASSERT_LT(settings.window_width, settings.window_height);
     const float cssPerUnit = std::min(kSmallestPhoneWidth / settings.window_width,
                                       kSmallestPhoneHeight / settings.window_height);
