@@ -10,6 +10,7 @@
 #include "base/cp1251.h"
 #include "base/numbers.h"
 #include "data/config.h"
+#include "data/places.h"
 #include "data/questions.h"
 #include "quiz/scoring.h"
 #include "quiz/share.h"
@@ -171,7 +172,7 @@ bool enterQuestion() {
         button->SetText(question.answerText[k]);
         const int32_t box = std::max(button->text_height, button->tap_height);
         button->y = satAdd(y, button->TapAbove());
-        y = satAdd(satAdd(y, box), 5);
+        y = satAdd(satAdd(y, box), kAnswerGap);
         button->SetOnClick(onAnswer, question.answerIndex[k]);
         button->Show();
     }

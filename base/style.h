@@ -48,3 +48,21 @@ struct TextStyle {
     TextStyle() = default;
     TextStyle(char* text_, int32_t capacity) : text_capacity(capacity), text(text_) {}
 };
+
+// Where a new text widget stands and how it spaces its words, before anyone places it (its width
+// is the main window's, in pixels).
+inline constexpr int32_t kNewTextX = 0;
+inline constexpr int32_t kNewTextY = 32;
+inline constexpr int32_t kNewTextIndent = 10;
+inline constexpr int32_t kNewTextWspace = 10;
+
+// The rows in which a text widget takes the pointer, [top, bottom): its text's height, or the tap
+// height with the text in its middle (the larger half of what it adds goes below).
+struct TapSpan {
+    int64_t top, bottom;
+};
+inline TapSpan tapSpan(int32_t y, int32_t text_height, int32_t tap_height) {
+    const int64_t extra = tap_height > text_height ? int64_t{tap_height} - text_height : 0;
+    const int64_t top = int64_t{y} - extra / 2;
+    return {top, top + text_height + extra};
+}

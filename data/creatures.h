@@ -11,9 +11,9 @@ constexpr int NAME_CHARS = 31;  // names in the tables hold at most 31 character
 struct Creature {
     char id[NAME_CHARS + 1] = {};  // key: the first word of its statistics lines
     vstring name;
-    vstring longdesc;   // shown for the best match
-    vstring shortdesc;  // shown for the second match
-    vstring image;      // picture path, as written
+    vstring longdesc;      // shown for the best match
+    vstring shortdesc;     // shown for the second match
+    vstring image;         // picture path, as written
     bool flipsec = false;  // mirror the picture on the second screen
 };
 

@@ -41,3 +41,20 @@ BuiltInPlace builtInPlace(StyleId id) {
     }
     return {};
 }
+
+TextPlace placeOf(StyleId id) {
+    const BuiltInPlace place = builtInPlace(id);
+    const TextStyle& s = style(id);
+    auto pick = [](int32_t set, int32_t unset, int32_t builtIn, int32_t fresh) {
+        return set != unset ? set : builtIn != unset ? builtIn : fresh;
+    };
+    TextPlace p;
+    p.x = pick(s.x, -1, place.x, kNewTextX);
+    p.y = pick(s.y, -1, place.y, -1);
+    p.width = pick(s.width, 0, place.width, 0);
+    p.height = pick(s.height, 0, place.height, 0);
+    p.text_indent = pick(s.text_indent, -1, place.text_indent, kNewTextIndent);
+    p.wspace = s.wspace != -1 ? s.wspace : kNewTextWspace;
+    p.tap_height = s.tap_height;
+    return p;
+}

@@ -44,11 +44,21 @@ struct QuestionRow {
     const char* question = nullptr;
     const char* answerText[MAX_ROW_ANSWERS] = {};
     int32_t answerIndex[MAX_ROW_ANSWERS] = {};
+
+    // The answers that can be read: answerCount within 0 .. MAX_ROW_ANSWERS.
+    int32_t answersInUse() const {
+        return answerCount < 0 ? 0 : answerCount > MAX_ROW_ANSWERS ? MAX_ROW_ANSWERS : answerCount;
+    }
 };
 
 struct QuestionTableData {
     QuestionRow rows[MAX_QUESTIONS];
     int32_t count = 0;
+
+    // The rows that can be read: count within 0 .. MAX_QUESTIONS.
+    int32_t rowsInUse() const {
+        return count < 0 ? 0 : count > MAX_QUESTIONS ? MAX_QUESTIONS : count;
+    }
 };
 extern QuestionTableData QuestionTable;
 
@@ -59,6 +69,6 @@ void addAnswer(char* text, char* comment);
 void recordAnswerEffect(int32_t parameter, int32_t value);
 void closeAnswer();
 void closeQuestion();
-const char* nextQuestion();                // null when none
-const char* nextAnswer(int32_t& index);    // null when the current question has no more
+const char* nextQuestion();              // null when none
+const char* nextAnswer(int32_t& index);  // null when the current question has no more
 void buildQuestionTable();

@@ -19,9 +19,9 @@ extern int32_t groupCount;
 extern Parameter parameters[MAX_PARAMETERS];
 extern int32_t parameterCount;
 
-extern int32_t creatureValue[MAX_CREATURES][MAX_PARAMETERS];      // NO_VALUE where none given
-extern int32_t creatureGroupFactor[MAX_CREATURES][MAX_GROUPS];    // at least 1
-extern int32_t userValue[MAX_PARAMETERS];                         // the user's profile
+extern int32_t creatureValue[MAX_CREATURES][MAX_PARAMETERS];    // NO_VALUE where none given
+extern int32_t creatureGroupFactor[MAX_CREATURES][MAX_GROUPS];  // at least 1
+extern int32_t userValue[MAX_PARAMETERS];                       // the user's profile
 extern int32_t userGroupFactor[MAX_GROUPS];
 
 void resetStatistics();

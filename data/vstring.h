@@ -2,7 +2,7 @@
 #pragma once
 
 class vstring {
-public:
+  public:
     vstring() = default;
     ~vstring() { release(); }
     vstring(const vstring&) = delete;
@@ -16,6 +16,6 @@ public:
     const char* get() const { return text_; }  // null when empty
     explicit operator bool() const { return text_ != nullptr; }
 
-private:
+  private:
     char* text_ = nullptr;
 };

@@ -7,5 +7,6 @@ namespace cqtool {
 
 Runner declareDump(CLI::App& command);
 Runner declareScore(CLI::App& command);
+Runner declarePlaces(CLI::App& command);
 
 }  // namespace cqtool

@@ -25,6 +25,11 @@ constexpr Command kCommands[] = {
      "Answer every question row with the answer at the given position (from 0) and print the "
      "result as JSON.",
      cqtool::declareScore},
+    {"places", "places          where the buttons, screens and each question's answers stand",
+     "Print where the program shows its buttons, its picture screens and each question's "
+     "answers, and the boxes a tap finds them in, laid out as the program lays them out "
+     "(canvas units, JSON).",
+     cqtool::declarePlaces},
     {"lint", "lint [--werror]  report what the readers cut, skip or ignore in the data files",
      "Report what the readers cut, skip or ignore in the data files, as file:line:column lines.",
      cqtool::declareLint},

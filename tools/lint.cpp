@@ -24,6 +24,7 @@
 #include "data/questions.h"
 #include "data/statistics.h"
 #include "pictures/picture.h"
+#include "pictures/text_layout.h"
 #include "quiz/startup.h"
 #include "tools/authoring.h"
 
@@ -997,13 +998,10 @@ void Linter::checkPlaces(size_t file) {
     for (int i = 0; i < STYLE_COUNT; ++i) {
         const StyleId id = static_cast<StyleId>(i);
         const TextStyle& st = styles[i];
-        const BuiltInPlace place = builtInPlace(id);
-        const int64_t x = st.x != -1 ? st.x : place.x;
-        const int64_t y = st.y != -1 ? st.y : place.y;
-        const int64_t width = st.width != 0 ? st.width : place.width;
+        const TextPlace place = placeOf(id);
+        const int64_t x = place.x, y = place.y, width = place.width, height = place.height;
         const bool screen = id == ScreenA || id == ScreenB;
         if (id == wincaption) {
-            const int64_t height = st.height != 0 ? st.height : place.height;
             if (height > H)
                 reportIn(file, offset(id, {"height"}), Severity::warning,
                          "the caption bar is " + std::to_string(height) +
@@ -1022,7 +1020,6 @@ void Linter::checkPlaces(size_t file) {
             continue;
         }
         if (screen) {
-            const int64_t height = st.height != 0 ? st.height : place.height;
             if (x < 0 || y < 0 || x + width > W || y + height > H)
                 reportIn(file, offset(id, {"x", "y", "width", "height"}), Severity::warning,
                          "picture screen " + name(id) + " covers " + span(x, x + width) + " x " +
@@ -1042,6 +1039,18 @@ void Linter::checkPlaces(size_t file) {
                          ", outside the canvas of " + canvas);
             continue;
         }
+        if (measured && id == txt_intro) {
+            const int64_t bottom =
+                y + layoutHeight(font, st.primary, st.text,
+                                 {place.x, place.width, place.text_indent, place.wspace});
+            if (bottom > H)
+                reportIn(file, offset(id, {"y", "width", "xscale", "yscale", "text"}),
+                         Severity::warning,
+                         "the intro's text reaches down to " + std::to_string(bottom) +
+                             ", below the canvas of " + canvas);
+        }
+        if (measured && id == txtb_vars)
+            checkAnswers(file, font, offset(id, {"y", "tap_height", "xscale", "yscale"}));
         if (id == txt_aquestion && st.height > 0 && y + st.height > H)
             reportIn(file, offset(id, {"height", "y"}), Severity::warning,
                      "the review's pages reach down to " + std::to_string(y + st.height) +
@@ -1060,6 +1069,30 @@ void Linter::checkPlaces(size_t file) {
                          " of style " + name(id) + " takes " + span(top, bottom) +
                          " down, outside the canvas of " + canvas);
     }
+}
+
+void Linter::checkAnswers(size_t file, const GlyphMetrics& font, long at) {
+    const int64_t H = settings.window_height;
+    const TextPlace place = placeOf(txtb_vars);
+    const TextLook& look = style(txtb_vars).primary;
+    int64_t lowest = 0;
+    int32_t lowestRow = -1;
+    for (int32_t r = 0; r < QuestionTable.rowsInUse(); ++r) {
+        const QuestionRow& row = QuestionTable.rows[r];
+        int64_t top = place.y;
+        for (int32_t k = 0; k < row.answersInUse(); ++k) {
+            const int32_t height =
+                layoutHeight(font, look, row.answerText[k],
+                             {place.x, place.width, place.text_indent, place.wspace});
+            top += std::max(height, place.tap_height) + kAnswerGap;
+        }
+        if (top - kAnswerGap > lowest) lowest = top - kAnswerGap, lowestRow = r;
+    }
+    if (lowestRow >= 0 && lowest > H)
+        reportIn(file, at, Severity::warning,
+                 "the answers of question " + std::to_string(lowestRow + 1) + " reach down to " +
+                     std::to_string(lowest) + ", below the canvas of " +
+                     std::to_string(settings.window_width) + " x " + std::to_string(H));
 }
 
 void Linter::checkLayoutPictures(size_t file) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/read_observer.h"
+#include "pictures/glyphs.h"
 
 namespace cqtool {
 
@@ -76,6 +77,8 @@ class Linter : public ReadObserver {
     void checkPlaces(size_t file);
     // The pictures the file names for its layout (background, caption bar, glyph atlas).
     void checkLayoutPictures(size_t file);
+    // The question whose answers reach lowest, when they reach below the canvas.
+    void checkAnswers(size_t file, const GlyphMetrics& font, long at);
     void lintLayout(const std::string& path);
 
     std::vector<LintedFile> files_;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <vector>
 
 #include "pictures/glyphs.h"
+#include "pictures/text_layout.h"
 #include "widgets/gl.h"
 
 const ColorRGBA kInlineColors[8] = {
@@ -53,13 +53,7 @@ bool gFont::Load(const char* path) {
     if (texture->width != kGlyphAtlasSide || texture->height != kGlyphAtlasSide) return false;
     std::vector<uint8_t> coverage(static_cast<size_t>(kGlyphAtlasSide) * kGlyphAtlasSide);
     for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = texture->pixels[i * 4 + 3];
-    const GlyphMetrics m = measureGlyphs(coverage);
-    std::copy(std::begin(m.glyph_width), std::end(m.glyph_width), glyph_width);
-    std::copy(std::begin(m.tex_left), std::end(m.tex_left), tex_left);
-    std::copy(std::begin(m.tex_right), std::end(m.tex_right), tex_right);
-    std::copy(std::begin(m.tex_top), std::end(m.tex_top), tex_top);
-    std::copy(std::begin(m.tex_bottom), std::end(m.tex_bottom), tex_bottom);
-    line_height = m.line_height;
+    metrics = measureGlyphs(coverage);
     return true;
 }
 
@@ -76,11 +70,11 @@ void gFont::RestoreLook() {
 }
 
 int32_t gFont::LineAdvance() const {
-    return truncateToInt32(line_height * look.yscale);
+    return lineAdvance(metrics, look);
 }
 
 float gFont::Advance(unsigned char c) const {
-    return (glyph_width[c] + look.lspace) * look.xscale;
+    return glyphAdvance(metrics, look, c);
 }
 
 void gFont::DrawGlyphs(int32_t x, int32_t y, const char* text, int32_t max_len) {

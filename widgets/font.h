@@ -8,6 +8,7 @@
 
 #include "base/numbers.h"
 #include "base/style.h"
+#include "pictures/glyphs.h"
 #include "widgets/texture.h"
 #include "widgets/tree.h"
 
@@ -21,12 +22,13 @@ class gFont : public CSICTL_Base {
     // screens where a canvas unit covers several pixels; the metrics stay the font picture's.
     // Not owned; null: drawn from `texture`.
     gTexture8* sharp = nullptr;
-    float glyph_width[256] = {};  // texels
-    float tex_left[256] = {};
-    float tex_right[256] = {};
-    float tex_top[256] = {};
-    float tex_bottom[256] = {};
-    float line_height = 0.0f;  // texels, common to all glyphs
+    GlyphMetrics metrics;  // measured on load; the fields below name its parts
+    float (&glyph_width)[256] = metrics.glyph_width;  // texels
+    float (&tex_left)[256] = metrics.tex_left;
+    float (&tex_right)[256] = metrics.tex_right;
+    float (&tex_top)[256] = metrics.tex_top;
+    float (&tex_bottom)[256] = metrics.tex_bottom;
+    float& line_height = metrics.line_height;  // texels, common to all glyphs
     TextLook saved_look;
     TextLook look;  // the look DrawGlyphs uses
 

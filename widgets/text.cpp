@@ -1,6 +1,7 @@
 #include "widgets/text.h"
 
 #include "base/numbers.h"
+#include "pictures/text_layout.h"
 
 namespace {
 
@@ -8,43 +9,6 @@ namespace {
 // are summed in wider types instead of overflowing.
 float edge(int32_t a, int32_t b) {
     return static_cast<float>(a) + static_cast<float>(b);
-}
-
-// What tap_height adds to a text's height; nothing when the text is as tall or taller.
-int64_t tapExtra(int32_t tap_height, int32_t text_height) {
-    return tap_height > text_height ? int64_t{tap_height} - text_height : 0;
-}
-
-struct Segment {
-    int32_t length = 0;  // bytes taken
-    float width = 0.0f;
-};
-
-// Takes the bytes of one word: glyphs (bytes above 32) and inline codes (1 to 9, no width).
-// Stops before a glyph that would make the word wider than the whole box, but always takes
-// the first glyph, so that a glyph wider than the box still moves the text on. In layout a
-// byte 9 restarts the word's width and moves the pen to the left edge.
-Segment measureSegment(const gFont& font, const unsigned char* p, int32_t box_width,
-                       bool tab_restarts, float& pen_x, int32_t left_edge) {
-    Segment seg;
-    bool has_glyph = false;
-    for (;; ++seg.length) {
-        const unsigned char c = p[seg.length];
-        if (c > 32) {
-            const float advance = font.Advance(c);
-            if (has_glyph && seg.width + advance > static_cast<float>(box_width)) break;
-            seg.width += advance;
-            has_glyph = true;
-        } else if (c >= 1 && c <= 9) {
-            if (c == 9 && tab_restarts) {
-                seg.width = 0.0f;
-                pen_x = static_cast<float>(left_edge);
-            }
-        } else {
-            break;
-        }
-    }
-    return seg;
 }
 
 }  // namespace
@@ -74,37 +38,16 @@ void wText::SetText(const char* new_text) {
     text_height = 0;
     if (text == nullptr || font == nullptr) return;
     font->SetLook(normal_look);
-    const int32_t advance = font->LineAdvance();
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    float pen_x = edge(x, text_indent);
-    const float right_edge = edge(x, width);
-    while (*p != 0) {
-        if (*p == 13 || *p == 10) {
-            ++p;
-            text_height = satAdd(text_height, advance);
-            pen_x = edge(x, text_indent);
-            continue;
-        }
-        if (*p <= 32) ++p;
-        const Segment seg = measureSegment(*font, p, width, true, pen_x, x);
-        if (pen_x + seg.width > right_edge) {
-            pen_x = static_cast<float>(x);
-            text_height = satAdd(text_height, advance);
-        }
-        p += seg.length;
-        pen_x += seg.width + static_cast<float>(wspace);
-    }
-    text_height = satAdd(text_height, advance);
+    text_height = layoutHeight(font->metrics, normal_look, text, {x, width, text_indent, wspace});
 }
 
 int32_t wText::TapAbove() const {
-    return static_cast<int32_t>(tapExtra(tap_height, text_height) / 2);
+    return static_cast<int32_t>(y - tapSpan(y, text_height, tap_height).top);
 }
 
 bool wText::inTapBox(int32_t px, int32_t py) const {
-    const int64_t extra = tapExtra(tap_height, text_height);
-    const int64_t top = int64_t{y} - extra / 2;
-    return x <= px && px < int64_t{x} + width && top <= py && py < top + text_height + extra;
+    const TapSpan rows = tapSpan(y, text_height, tap_height);
+    return x <= px && px < int64_t{x} + width && rows.top <= py && py < rows.bottom;
 }
 
 void wText::Show() {
@@ -159,7 +102,8 @@ void wText::Draw() {
         }
         if (*p >= 10 && *p <= 32) ++p;
         float unused_pen = pen_x;
-        const Segment seg = measureSegment(*font, p, width, false, unused_pen, x);
+        const TextSegment seg =
+            measureSegment(font->metrics, font->look, p, width, false, unused_pen, x);
         if (pen_x + seg.width > right_edge) {
             pen_x = static_cast<float>(x);
             pen_y += advance;

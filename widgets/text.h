@@ -18,10 +18,10 @@ class wText : public CSICTL_Base {
     const char* text = "";  // zero-terminated Windows-1251, not owned; null shows nothing
     int32_t width = 0;
     int32_t text_height = 0;  // height of the laid-out text
-    int32_t x = 0;
-    int32_t y = 32;
-    int32_t text_indent = 10;
-    int32_t wspace = 10;
+    int32_t x = kNewTextX;
+    int32_t y = kNewTextY;
+    int32_t text_indent = kNewTextIndent;
+    int32_t wspace = kNewTextWspace;
     // The least height of the box that takes the pointer; a text less tall stands in its middle.
     int32_t tap_height = 0;
 

@@ -598,6 +598,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "the caption's message, on one line, runs to"},
         LayoutCase{"CaptionBarTallerThanTheCanvas", "wincaption {\n  height 800\n}\n", 2, 10,
                    "the caption bar is 800 high"},
+        LayoutCase{"IntroBelowTheCanvas", "txt_intro {\n  y 700\n}\n", 2, 5,
+                   "the intro's text reaches down to"},
+        // Two answers of one line in boxes of 37, 5 apart.
+        LayoutCase{"AnswersBelowTheCanvas", "txtb_vars {\n  y 650\n}\n", 2, 5,
+                   "the answers of question 1 reach down to 729, below the canvas of 360 x 720"},
         LayoutCase{"NoCanvas", "window_height 0\n", 1, 15, "has no room for anything"},
         LayoutCase{"MissingBackground", "background_picture intf_gfx\\\\none.jpg\n", 1, 20,
                    "background_picture 'intf_gfx\\none.jpg' does not exist: the program stops",
@@ -606,8 +611,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "cannot be decoded as a JPEG", true},
         LayoutCase{"MissingGlyphAtlas", "glyph_atlas intf_gfx\\\\none.bmp\n", 1, 13,
                    "does not exist: the letters are drawn from the font picture instead"},
-        LayoutCase{"GlyphAtlasThatIsNoBmp", "glyph_atlas intf_gfx\\\\wincapt_portrait.jpg\n",
-                   1, 13, "cannot be decoded as a BMP"}),
+        LayoutCase{"GlyphAtlasThatIsNoBmp", "glyph_atlas intf_gfx\\\\wincapt_portrait.jpg\n", 1, 13,
+                   "cannot be decoded as a BMP"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(LintLayout, ALayoutNamedOnTheCommandLineIsCheckedToo) {

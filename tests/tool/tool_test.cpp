@@ -125,6 +125,37 @@ TEST(ToolDump, ALayoutOnTopOfTheConfiguration) {
     EXPECT_EQ(13.0, plain["font"]["line_height"]);
 }
 
+// Where the program puts each question's answers: one below the other from the style's y, each
+// box its text or the tap height (the text in its middle), 5 apart; every row of the table.
+TEST(ToolPlaces, AnswersStackAsTheProgramStacksThem) {
+    const std::string content = CQ_CONTENT_DIR;
+    for (const bool upright : {false, true}) {
+        std::vector<std::string> args = {"--root", content};
+        if (upright) args.insert(args.end(), {"--layout", "config/layouts/portrait.txt"});
+        args.push_back("places");
+        const json p = runJson(args);
+        args.back() = "dump";
+        const json d = runJson(args);
+        const json& vars = d["styles"]["txtb_vars"];
+        const int tap = vars["tap_height"];
+        ASSERT_EQ(d["question_table"].size(), p["answers"].size());
+        for (const json& row : p["answers"]) {
+            int top = vars["y"];
+            for (const json& a : row) {
+                const int height = a["height"];
+                EXPECT_EQ(top, a["tap_top"]);
+                EXPECT_EQ(top + std::max(height, tap), a["tap_bottom"]);
+                EXPECT_EQ(a["tap_top"].get<int>() + (std::max(height, tap) - height) / 2, a["y"]);
+                EXPECT_EQ(0, height % (upright ? 17 : 14)) << "whole lines";
+                top = a["tap_bottom"].get<int>() + 5;
+            }
+        }
+        EXPECT_EQ(upright ? 360 : 640, p["canvas"]["width"]);
+        EXPECT_EQ(upright ? 37 : 14, p["buttons"]["txtb_exit"]["tap_bottom"].get<int>() -
+                                         p["buttons"]["txtb_exit"]["tap_top"].get<int>());
+    }
+}
+
 TEST(ToolDump, CreatureTextsNullVersusEmpty) {
     const json d = runJson({"--root", "texts", "dump"});
     const json& cs = d["creatures"];
