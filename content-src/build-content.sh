@@ -30,7 +30,9 @@ convert_set() {
 }
 
 # The configuration: config.txt as written (it selects varden), and one ready copy per scoring
-# variant under config/variants/, identical but for its use_calculator line.
+# variant under config/variants/, identical but for its use_calculator line and, in kolm's copy,
+# its undefined_delta.
+kolm_undefined_delta=-15
 convert_config() {
   local src="$root/content-src/config/config.txt"
   local dst="$out/config"
@@ -40,6 +42,10 @@ convert_config() {
   for v in varden alt_varden tessor kolm; do
     sed "s/^use_calculator .*/use_calculator $v/" "$dst/config.txt" >"$dst/variants/$v.txt"
   done
+  # kolm gives each creature values only on the parameters that define it; every parameter left
+  # without a value costs the creature this much, so that a player far from all of a creature's
+  # defining sides does not count towards it at all and the verdicts come out clear.
+  sed -i "s/^undefined_delta .*/undefined_delta $kolm_undefined_delta/" "$dst/variants/kolm.txt"
   echo "converted config"
 }
 
