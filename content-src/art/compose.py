@@ -9,7 +9,9 @@ creature facing right. Its first comment may set the backdrop and the ground sha
 The frame adds the set's backdrop (warm sunburst, cool ripples or twilight stars), a soft
 shadow under the creature, the common outline style, and darker bands at the top and the
 bottom where the program writes the creature's name and its percentage.
-Usage: compose.py <creatures dir> <output dir>
+Usage: compose.py [--subject] <creatures dir> <output dir>
+With --subject it writes each drawing alone, without its base, for the check that keeps the
+creature out of the band where the program writes the percentage.
 """
 import pathlib
 import re
@@ -82,13 +84,34 @@ def compose(body, set_name):
 '''
 
 
+# The bottom rows of a picture over which the program writes the percentage in large type.
+PERCENT_BAND = 35
+
+
+def subject(body):
+    """The drawing alone on a transparent canvas, without the parts marked class="base" (the
+    shoulders of a bust, the ground, the water): what must stay out of the percentage band."""
+    return f'''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="256" height="256" viewBox="0 0 256 256">
+<style>.base {{ display: none }}</style>
+<g stroke="{OUTLINE}" stroke-width="3.5" stroke-linejoin="round" stroke-linecap="round">
+{body.strip()}
+</g>
+</svg>
+'''
+
+
 def main():
-    src, dst = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    args = sys.argv[1:]
+    make = compose
+    if args and args[0] == "--subject":
+        make = lambda body, set_name: subject(body)
+        args = args[1:]
+    src, dst = pathlib.Path(args[0]), pathlib.Path(args[1])
     for path in sorted(src.glob("*/*.svg")):
         set_name = path.parent.name
         out = dst / set_name / path.name
         out.parent.mkdir(parents=True, exist_ok=True)
-        out.write_text(compose(path.read_text(encoding="utf-8"), set_name), encoding="utf-8")
+        out.write_text(make(path.read_text(encoding="utf-8"), set_name), encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -45,6 +45,20 @@ check_size "$root/content/intf_gfx/wincapt.jpg" 1024x64
 check_size "$root/content/intf_gfx/backgr_portrait.jpg" 512x1024
 check_size "$root/content/intf_gfx/wincapt_portrait.jpg" 512x64
 for n in screen terminal xz; do check_size "$root/content/intf_gfx/$n.jpg" 256x256; done
+# The program writes the percentage in large type over the bottom rows of a creature's picture:
+# nothing of the creature may be there but its base (class="base": a bust's shoulders, ground,
+# water), or the number would hide a beard, a paw or a mouse.
+band="$(python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import compose; print(compose.PERCENT_BAND)' "$here")"
+python3 "$here/compose.py" --subject "$here/creatures" "$tmp/subject"
+for svg in "$tmp"/subject/*/*.svg; do
+    rsvg-convert --format=png -o "$tmp/s.png" "$svg"
+    # The lowest row with ink of at least a tenth of full cover.
+    lowest="$("$magick" "$tmp/s.png" -alpha extract -threshold 10% -format '%@' info: | sed -E 's/^[0-9]+x([0-9]+)\+[0-9]+\+([0-9]+)$/\1 \2/' | awk '{print $1 + $2}')"
+    if [ "$lowest" -gt $((256 - band)) ]; then
+        echo "in the percentage band: $(basename "$(dirname "$svg")")/$(basename "$svg") reaches row $lowest (the band starts at $((256 - band)))" >&2
+        bad=1
+    fi
+done
 [ "$bad" -eq 0 ] || exit 1
 
 if [ "${1:-}" = "--sheet" ]; then
