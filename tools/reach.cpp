@@ -1,6 +1,7 @@
 // `reach`: for every creature, whether some set of answers makes it the best match, and the
-// second, with one such answer set. Small questionnaires are enumerated completely; larger
-// ones are searched by coordinate ascent on the creature's margin over its rivals.
+// second, with one such answer set: for the best place the clearest one found, the set where the
+// creature leads its nearest rival by the most. Small questionnaires are enumerated completely;
+// larger ones are searched by coordinate ascent on the creature's margin over its rivals.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -37,23 +38,42 @@ struct Options {
 
 using Positions = std::vector<int32_t>;
 
-// What was found: per creature and place, one answer set, or none.
+Positions positionsOf(const AnswerSheet& sheet) {
+    Positions positions(static_cast<size_t>(sheet.rows()));
+    for (int32_t r = 0; r < sheet.rows(); ++r)
+        positions[static_cast<size_t>(r)] = sheet.position(r);
+    return positions;
+}
+
+// What was found: per creature and place, one answer set, or none; for the best place, with the
+// lead it gives the creature over its nearest rival.
 struct Findings {
     std::vector<std::optional<Positions>> place[2];
+    std::vector<int64_t> lead;
     int32_t missing = 0;
 
     explicit Findings(int32_t creatures) {
         for (auto& p : place) p.assign(static_cast<size_t>(creatures), std::nullopt);
+        lead.assign(static_cast<size_t>(creatures), 0);
         missing = 2 * creatures;
     }
     bool has(int32_t c, Place p) const { return place[p][static_cast<size_t>(c)].has_value(); }
     void note(int32_t c, Place p, const AnswerSheet& sheet) {
         if (c < 0 || has(c, p)) return;
-        Positions positions(static_cast<size_t>(sheet.rows()));
-        for (int32_t r = 0; r < sheet.rows(); ++r)
-            positions[static_cast<size_t>(r)] = sheet.position(r);
-        place[p][static_cast<size_t>(c)] = std::move(positions);
+        place[p][static_cast<size_t>(c)] = positionsOf(sheet);
         --missing;
+    }
+    // The set on the sheet makes c the best match with this lead: kept when it is the largest.
+    void noteLead(int32_t c, int64_t by, const AnswerSheet& sheet) {
+        if (c < 0) return;
+        if (!has(c, kBest)) {
+            note(c, kBest, sheet);
+        } else if (by > lead[static_cast<size_t>(c)]) {
+            place[kBest][static_cast<size_t>(c)] = positionsOf(sheet);
+        } else {
+            return;
+        }
+        lead[static_cast<size_t>(c)] = by;
     }
     // Records the places of a verdict the program's own scoring gave.
     void noteVerdict(const Verdict& v, const AnswerSheet& sheet) {
@@ -68,11 +88,26 @@ double answerSets(const AnswerSheet& sheet) {
     return n;
 }
 
-// Every answer set in turn, like an odometer over the rows.
+// How far the best of the adjusted scores leads the next one.
+int64_t leadOf(const int64_t* a, int32_t count, int32_t best) {
+    int64_t next = std::numeric_limits<int64_t>::min();
+    for (int32_t o = 0; o < count; ++o)
+        if (o != best) next = std::max(next, a[o]);
+    return next == std::numeric_limits<int64_t>::min() ? a[best] : a[best] - next;
+}
+
+// Every answer set in turn, like an odometer over the rows; each one's best match keeps the set
+// that gives it the largest lead.
 void enumerate(AnswerSheet& sheet, Findings& found) {
+    const int32_t count = std::clamp(creatureCount, 0, MAX_CREATURES);
+    int64_t a[MAX_CREATURES];
     for (;;) {
-        found.noteVerdict(sheet.verdict(), sheet);
-        if (found.missing == 0) return;
+        const Verdict v = sheet.verdict();
+        found.noteVerdict(v, sheet);
+        if (v.best >= 0) {
+            sheet.adjustedScores(a);
+            found.noteLead(v.best, leadOf(a, count, v.best), sheet);
+        }
         int32_t r = sheet.rows() - 1;
         for (; r >= 0; --r) {
             const int32_t next = sheet.position(r) + 1;
@@ -121,7 +156,8 @@ Goal goal(const int64_t* a, int32_t count, int32_t c, Place place) {
 }
 
 // Coordinate ascent from random starts: each step puts one row on the answer that serves the
-// goal best, until a full sweep changes nothing.
+// goal best, until a full sweep changes nothing. A second place is done once one is found; for
+// the best place the climb goes on to the top, from every start, and the clearest lead counts.
 void search(AnswerSheet& sheet, Findings& found, uint64_t restarts, uint64_t seed) {
     const int32_t count = std::clamp(creatureCount, 0, MAX_CREATURES);
     Random random(seed);
@@ -141,12 +177,14 @@ void search(AnswerSheet& sheet, Findings& found, uint64_t restarts, uint64_t see
 
     for (int32_t c = 0; c < count; ++c) {
         for (Place place : {kBest, kSecond}) {
-            for (uint64_t start = 0; start < restarts && !found.has(c, place); ++start) {
+            const bool clearest = place == kBest;
+            auto done = [&] { return !clearest && found.has(c, place); };
+            for (uint64_t start = 0; start < restarts && !done(); ++start) {
                 for (int32_t r = 0; r < sheet.rows(); ++r)
                     sheet.choose(r, static_cast<int32_t>(
                                         random.below(static_cast<uint32_t>(sheet.choices(r)))));
                 Goal current = evaluate(c, place);
-                for (int sweep = 0; sweep < kMaxSweeps && !found.has(c, place); ++sweep) {
+                for (int sweep = 0; sweep < kMaxSweeps && !done(); ++sweep) {
                     for (size_t i = order.size(); i > 1; --i)
                         std::swap(order[i - 1], order[random.below(static_cast<uint32_t>(i))]);
                     bool moved = false;
@@ -164,9 +202,14 @@ void search(AnswerSheet& sheet, Findings& found, uint64_t restarts, uint64_t see
                         }
                         sheet.choose(r, chosen);
                         moved = moved || chosen != kept;
-                        if (found.has(c, place)) break;
+                        if (done()) break;
                     }
                     if (!moved) break;
+                }
+                // The top of this climb, when the creature leads there.
+                if (clearest && current.reached() && sheet.verdict().best == c) {
+                    sheet.adjustedScores(a);
+                    found.noteLead(c, leadOf(a, count, c), sheet);
                 }
             }
         }

@@ -2,6 +2,7 @@
 // cross-checked against `score`, which runs the program's scoring on one answer set.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@ namespace authoring {
 namespace {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 json runJson(const std::vector<std::string>& args) {
     const ToolRun run = runTool(args);
@@ -118,6 +120,44 @@ TEST(ReachMethod, AutoSearchesALargeQuestionnaireAndStillFindsTheWinners) {
     EXPECT_EQ("A", score(root, r["creatures"][0]["best"])["bestId"]);
     EXPECT_EQ("B", score(root, r["creatures"][1]["best"])["bestId"]);
     EXPECT_TRUE(r["creatures"][2]["never_wins"].get<bool>());
+}
+
+// Of the sets that make a creature the best match, reach shows the clearest: the one where it
+// leads its nearest rival by the most. In a duel of p against q, that is p (or q) in every row.
+TEST(ReachMethod, TheBestPlaceComesWithTheClearestSet) {
+    for (const auto& [rows, method] : {std::pair{6, "exact"}, {21, "search"}}) {
+        std::string questions;
+        for (int i = 0; i < rows; ++i)
+            questions += "? \"Q" + std::to_string(i) + "\"\n: \"p\" \"\" p 1\n: \"q\" \"\" q 1\n";
+        Files files = duelQuestionnaire();
+        files["database/tessor/creaques.txt"] = questions;
+        TempRoot root;
+        writeAll(root, files);
+        const json r = runJson({"--root", root.str(), "reach", "--json", "--method", method});
+        SCOPED_TRACE(method);
+        EXPECT_EQ(json(std::vector<int>(static_cast<size_t>(rows), 0)), r["creatures"][0]["best"]);
+        EXPECT_EQ(json(std::vector<int>(static_cast<size_t>(rows), 1)), r["creatures"][1]["best"]);
+    }
+}
+
+// The shipped kolm questionnaire gives each creature a clear verdict: the set reach shows for
+// its best place leads with at least 65 % and an accuracy of at least 45 %.
+TEST(ReachShipped, KolmsCreaturesCanEachBeClearlyTheBestMatch) {
+    const fs::path content = CQ_CONTENT_DIR;
+    TempRoot root;
+    fs::create_directories(root.root() / "config");
+    fs::copy_file(content / "config/variants/kolm.txt", root.root() / "config/config.txt");
+    fs::create_directory_symlink(content / "database", root.root() / "database");
+    const json r = runJson({"--root", root.str(), "reach", "--json"});
+    ASSERT_EQ(10u, r["creatures"].size());
+    for (const json& c : r["creatures"]) {
+        SCOPED_TRACE(c["id"].get<std::string>());
+        ASSERT_TRUE(c["best"].is_array());
+        const json verdict = score(root, c["best"]);
+        EXPECT_EQ(c["id"], verdict["bestId"]);
+        EXPECT_GE(verdict["bestPercent"].get<int>(), 65);
+        EXPECT_GE(verdict["accuracy"].get<int>(), 45);
+    }
 }
 
 TEST(ReachText, SaysWhichMethodAndFlagsCreaturesThatNeverWin) {
