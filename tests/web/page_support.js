@@ -1,5 +1,6 @@
 // What the page tests share: a static server on 127.0.0.1, Chromium, and a page with the
-// program's canvas, read back as screenshots in canvas units (640 x 352).
+// program's canvas, read back as screenshots in canvas units (640 x 352, or the canvas of the
+// layout the page shows: 360 x 720 held upright).
 'use strict';
 
 const fs = require('fs');
@@ -10,6 +11,7 @@ const { PNG } = require('pngjs');
 
 const CANVAS_W = 640;
 const CANVAS_H = 352;
+const LANDSCAPE = { width: CANVAS_W, height: CANVAS_H };
 // Everything between the caption bar and the buttons.
 const WHOLE = [0, 40, CANVAS_W, 318];
 const CHROMIUM = '/usr/lib/chromium/chromium';
@@ -52,11 +54,21 @@ function launch() {
   });
 }
 
+// Phones as Chromium emulates them: CSS pixels, the pixel density, a touch screen.
+const PHONES = {
+  small: { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  iphone: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  pixel: { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
+};
+// The same phone turned on its side.
+const sideways = (phone) => ({ ...phone, width: phone.height, height: phone.width });
+
 // A screenshot of the canvas, scaled to canvas units by the canvas's own box.
 class Shot {
-  constructor(png, box) {
+  constructor(png, box, canvas = LANDSCAPE) {
     this.png = png;
     this.box = box || { x: 0, y: 0, width: png.width, height: png.height };
+    this.canvas = canvas;
   }
 
   static fromFile(file) {
@@ -64,15 +76,15 @@ class Shot {
   }
 
   pixel(cx, cy) {
-    const x = Math.min(this.png.width - 1, Math.floor(this.box.x + (cx + 0.5) * this.box.width / CANVAS_W));
-    const y = Math.min(this.png.height - 1, Math.floor(this.box.y + (cy + 0.5) * this.box.height / CANVAS_H));
+    const x = Math.min(this.png.width - 1, Math.floor(this.box.x + (cx + 0.5) * this.box.width / this.canvas.width));
+    const y = Math.min(this.png.height - 1, Math.floor(this.box.y + (cy + 0.5) * this.box.height / this.canvas.height));
     const i = (y * this.png.width + x) * 4;
     return [this.png.data[i], this.png.data[i + 1], this.png.data[i + 2]];
   }
 
   // Pixels of the box in canvas units [x0, y0, x1, y1), one per screen pixel.
   *pixels([x0, y0, x1, y1]) {
-    const sx = this.box.width / CANVAS_W, sy = this.box.height / CANVAS_H;
+    const sx = this.box.width / this.canvas.width, sy = this.box.height / this.canvas.height;
     const px0 = Math.floor(this.box.x + x0 * sx), px1 = Math.floor(this.box.x + x1 * sx);
     const py0 = Math.floor(this.box.y + y0 * sy), py1 = Math.floor(this.box.y + y1 * sy);
     for (let y = py0; y < Math.min(py1, this.png.height); ++y) {
@@ -137,12 +149,12 @@ class Shot {
   copy() {
     const png = new PNG({ width: this.png.width, height: this.png.height });
     this.png.data.copy(png.data);
-    return new Shot(png, { ...this.box });
+    return new Shot(png, { ...this.box }, this.canvas);
   }
 
   // Screen pixels of a canvas box, as [x0, y0, x1, y1).
   screenBox([x0, y0, x1, y1]) {
-    const sx = this.box.width / CANVAS_W, sy = this.box.height / CANVAS_H;
+    const sx = this.box.width / this.canvas.width, sy = this.box.height / this.canvas.height;
     return [Math.floor(this.box.x + x0 * sx), Math.floor(this.box.y + y0 * sy),
             Math.min(this.png.width, Math.floor(this.box.x + x1 * sx)),
             Math.min(this.png.height, Math.floor(this.box.y + y1 * sy))];
@@ -204,10 +216,14 @@ class Shot {
 }
 
 class Page {
-  static async open(browser, url, { touch = false, waitForFrame = true } = {}) {
+  // viewport: puppeteer's (a phone of PHONES, say); canvas: the size of the canvas the page
+  // shows there, in units.
+  static async open(browser, url, { touch = false, waitForFrame = true, viewport = null,
+                                    canvas = LANDSCAPE } = {}) {
     const p = new Page();
+    p.canvas = canvas;
     p.page = await browser.newPage();
-    await p.page.setViewport({ width: 1280, height: 704, hasTouch: touch });
+    await p.page.setViewport(viewport || { width: 1280, height: 704, hasTouch: touch });
     p.errors = [];
     p.requests = [];
     p.dialogs = [];
@@ -219,7 +235,7 @@ class Page {
     const t0 = Date.now();
     await p.page.goto(url, { waitUntil: 'load' });
     if (waitForFrame) {
-      await p.waitUntil((s) => s.variety([0, 0, CANVAS_W, 30]) > 20, 'the first frame', 60000);
+      await p.waitUntil((s) => s.variety([0, 0, canvas.width, 30]) > 20, 'the first frame', 60000);
       p.firstFrameMs = Date.now() - t0;
     }
     return p;
@@ -240,9 +256,15 @@ class Page {
     return this.page.screenshot({ type: 'png' });
   }
 
+  // The canvas alone, one pixel a CSS pixel whatever the screen's density: enough to see what
+  // is drawn where, and quick to take and compare.
   async shot() {
     const box = await this.canvasBox();
-    return new Shot(PNG.sync.read(await this.png()), box);
+    const ratio = this.page.viewport().deviceScaleFactor || 1;
+    const png = PNG.sync.read(await this.page.screenshot({
+      type: 'png', clip: { x: box.x, y: box.y, width: box.width, height: box.height, scale: 1 / ratio },
+    }));
+    return new Shot(png, null, this.canvas);
   }
 
   async waitUntil(predicate, what, timeout = 15000) {
@@ -268,7 +290,28 @@ class Page {
 
   async point([cx, cy]) {
     const box = await this.canvasBox();
-    return [box.x + (cx + 4) * box.width / CANVAS_W, box.y + (cy + 4) * box.height / CANVAS_H];
+    return [box.x + (cx + 4) * box.width / this.canvas.width,
+            box.y + (cy + 4) * box.height / this.canvas.height];
+  }
+
+  // CSS pixels of a canvas point, as it is (no offset into the text).
+  async exactPoint([cx, cy]) {
+    const box = await this.canvasBox();
+    return [box.x + cx * box.width / this.canvas.width, box.y + cy * box.height / this.canvas.height];
+  }
+
+  // A finger's tap at a canvas point.
+  async tapAt(at) {
+    const [x, y] = await this.exactPoint(at);
+    await this.page.touchscreen.tap(x, y);
+  }
+
+  async tapAndWait(at, box, what, before) {
+    before = before || (await this.shot());
+    await this.tapAt(at);
+    await this.waitForChange(box, before, what);
+    await sleep(150);  // the following repaints settle
+    return this.shot();
   }
 
   async click(at) {
@@ -301,6 +344,12 @@ class Page {
 
   async resize(w, h) {
     await this.page.setViewport({ width: w, height: h, hasTouch: true });
+  }
+
+  // Turns the phone: another viewport, and the canvas the page then shows.
+  async turn(viewport, canvas) {
+    await this.page.setViewport(viewport);
+    this.canvas = canvas;
   }
 
   async contextMenuPrevented() {
@@ -343,4 +392,4 @@ class Page {
   }
 }
 
-module.exports = { Page, Shot, serve, launch, WHOLE, sleep, CANVAS_W, CANVAS_H };
+module.exports = { Page, Shot, serve, launch, WHOLE, sleep, CANVAS_W, CANVAS_H, LANDSCAPE, PHONES, sideways };

@@ -3,16 +3,19 @@
 // static files on 127.0.0.1 by a small server of the test's own. Every check is on what a
 // person sees: screenshots of the page, its address, its title, its dialogs.
 //
-// Usage: page_test.js --site DIR --tool CREAQUIZ_TOOL --content DIR CASE
+// Usage: page_test.js --site DIR --tool CREAQUIZ_TOOL --content DIR CASE...
 //        [--desktop-shot PNG --out DIR] [--screenshots DIR]
-// Cases: first-frame, play, keys, shared, fragments, exit, missing, variant, input, desktop.
+// The cases named run one after another in one browser, each on pages of its own; the exit
+// status is 1 when any of them failed.
+// Cases: first-frame, play, keys, shared, fragments, exit, missing, variant, input, desktop;
+// on phones held upright: phone-play (with turns), phone-measure, phone-missing.
 'use strict';
 
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { Page, serve, launch, canvasPoint, WHOLE, sleep } = require('./page_support');
+const { Page, serve, launch, WHOLE, sleep, LANDSCAPE, PHONES, sideways } = require('./page_support');
 
 const args = { screenshots: null };
 const positional = [];
@@ -21,7 +24,7 @@ for (let i = 2; i < process.argv.length; ++i) {
   if (a.startsWith('--')) args[a.slice(2)] = process.argv[++i];
   else positional.push(a);
 }
-const caseName = positional[0];
+const caseNames = positional;
 
 function check(condition, message) {
   if (!condition) throw new Error(message);
@@ -33,6 +36,21 @@ function tool(...words) {
 }
 const dump = tool('dump');
 const rows = dump.question_table.length;
+
+// Held upright, the page reads the portrait layout on top of the configuration: where its
+// buttons and each question's answers stand, and the boxes a tap finds them in.
+const upright = ['--layout', 'config/layouts/portrait.txt'];
+const tall = { dump: tool(...upright, 'dump'), places: tool(...upright, 'places') };
+const PORTRAIT = { width: tall.dump.settings.window_width, height: tall.dump.settings.window_height };
+const TALL_WHOLE = [0, 36, PORTRAIT.width, PORTRAIT.height];
+// A point of a box (from places) a finger taps: 1 unit inside its top or bottom edge, or its
+// middle; 20 units in from the left.
+function inBox(box, where = 'middle') {
+  const y = where === 'top' ? box.tap_top + 1
+    : where === 'bottom' ? box.tap_bottom - 1 : (box.tap_top + box.tap_bottom) / 2;
+  return [box.x + 20, y];
+}
+const tallButton = (key) => tall.places.buttons[key];
 
 function styleXY(key, x, y) {
   const s = dump.styles[key];
@@ -62,7 +80,8 @@ function expectedTitle(positions) {
 async function saveShot(page, name) {
   if (!args.screenshots) return;
   fs.mkdirSync(args.screenshots, { recursive: true });
-  fs.writeFileSync(path.join(args.screenshots, `web-${name}.png`), await page.png());
+  const file = name.startsWith('phone-') ? name : `web-${name}`;
+  fs.writeFileSync(path.join(args.screenshots, `${file}.png`), await page.png());
 }
 
 // Start, the first answer of every row, the review's pages, the result.
@@ -304,23 +323,209 @@ const cases = {
   },
 };
 
+// The intro held upright: its start button has been drawn.
+async function waitForTallIntro(page) {
+  const b = tallButton('txtb_start');
+  await page.waitUntil((s) => s.variety([b.x, b.y, b.x + 60, b.y + b.height]) > 2, 'the intro', 60000);
+  await sleep(300);
+  return page.shot();
+}
+
+// Taps every row's answer at the position given (a different one in each row, and each tap at
+// another place of the answer's box: its top edge, its bottom edge, its middle), then the review's
+// page button until the result. Returns the result's shot.
+async function tapToResult(page, positions, from, shot, shots = {}) {
+  const edges = ['top', 'bottom', 'middle'];
+  for (let r = from; r < rows; ++r) {
+    const box = tall.places.answers[r][positions[r]];
+    shot = await page.tapAndWait(inBox(box, edges[r % 3]), TALL_WHOLE, `the screen after row ${r + 1}`, shot);
+    if (r === rows - 1 && dump.settings.analyse_answers && shots.review) await saveShot(page, shots.review);
+  }
+  for (let pages = 0; (await page.title()) === 'creaquiz'; ++pages) {
+    check(pages <= rows, 'the review never reached the result');
+    shot = await page.tapAndWait(inBox(tallButton('txtb_more')), TALL_WHOLE, `review page ${pages + 2} or the result`, shot);
+  }
+  await sleep(300);
+  return page.shot();
+}
+
+// A different answer in every row, as the keys test takes them.
+const spreadPositions = () => dump.question_table.map((row, r) => (r * 7 + 3) % row.answers.length);
+
+// Waits until the canvas has the proportions of the layout the page should show; the time it
+// took, in ms.
+async function waitForShape(page, canvas, what) {
+  const t0 = Date.now();
+  for (;;) {
+    const b = await page.canvasBox();
+    if (Math.abs(b.width / b.height - canvas.width / canvas.height) < 0.01) return Date.now() - t0;
+    check(Date.now() - t0 < 5000, `the canvas never took the shape of ${what}: ${b.width}x${b.height}`);
+    await sleep(50);
+  }
+}
+
+Object.assign(cases, {
+  // A whole questionnaire by taps alone on a phone held upright, with a different answer in
+  // every row, each tapped at another edge of its box; the answers in the address and the
+  // verdict are the ones creaquiz-tool score gives for them. On the way the phone is turned, on
+  // a question and on the result: within a second the page takes the other layout, and turned
+  // back it shows the very screen of before (the answers given before the turn count in the
+  // result). Then the credits, and the end.
+  async 'phone-play'(browser, site) {
+    const page = await Page.open(browser, site.url, { viewport: PHONES.iphone, canvas: PORTRAIT, waitForFrame: false });
+    await waitForShape(page, PORTRAIT, 'the portrait layout');
+    let shot = await waitForTallIntro(page);
+    await saveShot(page, 'phone-intro');
+    shot = await page.tapAndWait(inBox(tallButton('txtb_start')), TALL_WHOLE, 'the first question', shot);
+    await saveShot(page, 'phone-question');
+    const positions = spreadPositions();
+    const turns = [];
+    const turnAndBack = async (before, what) => {
+      await page.turn(sideways(PHONES.iphone), LANDSCAPE);
+      turns.push(await waitForShape(page, LANDSCAPE, `the landscape layout on ${what}`));
+      await sleep(400);
+      const side = await page.shot();
+      check(side.variety([0, 0, LANDSCAPE.width, 30]) > 20, `nothing drawn sideways on ${what}`);
+      await page.turn(PHONES.iphone, PORTRAIT);
+      turns.push(await waitForShape(page, PORTRAIT, `the portrait layout on ${what}`));
+      await sleep(400);
+      const back = await page.shot();
+      const diff = back.compare(before, TALL_WHOLE);
+      check(diff.farShare < 0.002, `${what} turned back differs: ${JSON.stringify(diff)}`);
+      return back;
+    };
+    const turnAt = 3;
+    for (let r = 0; r < turnAt; ++r)
+      shot = await page.tapAndWait(inBox(tall.places.answers[r][positions[r]]), TALL_WHOLE, `row ${r + 2}`, shot);
+    shot = await turnAndBack(shot, 'a question');
+    check((await page.hash()) === '', 'an address before the result');
+    const result = await tapToResult(page, positions, turnAt, shot, { review: 'phone-review' });
+    await saveShot(page, 'phone-result');
+    check((await page.hash()) === '#' + positions.join(','), `address ${await page.hash()}, tapped ${positions}`);
+    const title = await page.title();
+    check(title === expectedTitle(positions), `title "${title}", expected "${expectedTitle(positions)}"`);
+    await turnAndBack(result, 'the result');
+    check((await page.title()) === title, `the verdict changed on turning: ${await page.title()}`);
+    check(Math.max(...turns) <= 1000, `turning took ${turns} ms`);
+    console.log(`turns took ${turns.join(', ')} ms`);
+    // The credits open and close by taps; the result comes back.
+    const credits = await page.tapAndWait(inBox(tallButton('txtb_copy')), TALL_WHOLE, 'the credits', result);
+    await saveShot(page, 'phone-credits');
+    const again = await page.tapAndWait(inBox(tallButton('txtb_nocopy')), TALL_WHOLE, 'the result again', credits);
+    check(again.compare(result, TALL_WHOLE).farShare < 0.002, 'the result looks different after the credits');
+    await page.tapAt(inBox(tallButton('txtb_exit')));
+    await page.waitForSelector('#cq-exit');
+    await saveShot(page, 'phone-exit');
+    const link = await page.page.evaluate(() => {
+      const r = document.getElementById('cq-restart').getBoundingClientRect();
+      return { height: r.height, bottom: r.bottom, right: r.right, vw: innerWidth, vh: innerHeight };
+    });
+    check(link.height >= 32 && link.bottom <= link.vh && link.right <= link.vw, `the exit page's link: ${JSON.stringify(link)}`);
+    check(page.errors.length === 0, `page errors: ${page.errors}`);
+  },
+
+  // On phones from the smallest on: the canvas covers at least 85 % of the screen held upright,
+  // is drawn at the phone's density, body text advances 15 CSS pixels a line or more, and every
+  // answer and button offers a target 32 CSS pixels tall; a tap 1 unit inside the edges of the
+  // first answer's target takes it. Turned sideways, the page shows the landscape layout.
+  async 'phone-measure'(browser, site) {
+    const lineHeight = tall.dump.font.line_height;
+    const body = ['txtb_vars', 'ScreenA', 'txt_aquestion', 'txt_aanswer', 'txt_acomment', 'txt_intro',
+                  'txt_res_cap', 'txt_res_capA', 'txt_comm_A', 'txt_res_capB', 'txt_comm_B'];
+    const targets = [...tall.places.answers.flat(), ...Object.values(tall.places.buttons)];
+    for (const [name, phone] of Object.entries(PHONES)) {
+      const page = await Page.open(browser, site.url, { viewport: phone, canvas: PORTRAIT, waitForFrame: false });
+      await waitForShape(page, PORTRAIT, `the portrait layout on ${name}`);
+      let shot = await waitForTallIntro(page);
+      const box = await page.canvasBox();
+      const device = await page.page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return { width: c.width, height: c.height, ratio: devicePixelRatio };
+      });
+      const coverage = (box.width * box.height) / (phone.width * phone.height);
+      const perUnit = box.height / PORTRAIT.height;
+      const line = Math.min(...body.map((k) => Math.trunc(lineHeight * tall.dump.styles[k].primary.yscale))) * perUnit;
+      const tap = Math.min(...targets.map((t) => t.tap_bottom - t.tap_top)) * perUnit;
+      console.log(`${name} ${phone.width}x${phone.height}: canvas ${box.width}x${box.height} CSS px ` +
+                  `(${device.width}x${device.height} device px), ${(coverage * 100).toFixed(1)} % of the screen, ` +
+                  `body lines ${line.toFixed(1)} CSS px, tap targets ${tap.toFixed(1)} CSS px`);
+      check(coverage >= 0.85, `${name}: the canvas covers ${(coverage * 100).toFixed(1)} %`);
+      check(Math.abs(device.width - box.width * device.ratio) <= 1, `${name}: canvas drawn at ${device.width} for ${box.width} CSS px`);
+      check(line >= 15, `${name}: body text advances ${line} CSS px a line`);
+      check(tap >= 32, `${name}: a tap target is ${tap} CSS px tall`);
+      if (name === 'small') {
+        const first = tall.places.answers[0][0];
+        shot = await page.tapAndWait(inBox(tallButton('txtb_start')), TALL_WHOLE, 'the first question', shot);
+        // Just above the first answer's box nothing is there: the screen stays.
+        await page.tapAt([first.x + 20, first.tap_top - 1]);
+        await sleep(400);
+        check((await page.shot()).compare(shot, TALL_WHOLE).farShare < 0.002, 'a tap above the first answer took it');
+        shot = await page.tapAndWait(inBox(first, 'top'), TALL_WHOLE, 'the second question', shot);
+        shot = await page.tapAndWait(inBox(tall.places.answers[1][0], 'bottom'), TALL_WHOLE, 'the third question', shot);
+      }
+      await page.turn(sideways(phone), LANDSCAPE);
+      await waitForShape(page, LANDSCAPE, `the landscape layout on ${name} turned`);
+      check(page.errors.length === 0, `page errors: ${page.errors}`);
+      await page.close();
+    }
+  },
+
+  // The program's dialog on a phone: it fits the screen, and its button can be tapped.
+  async 'phone-missing'(browser) {
+    const content = fs.mkdtempSync(path.join(os.tmpdir(), 'cq-missing-'));
+    fs.cpSync(args.content, content, { recursive: true });
+    fs.rmSync(path.join(content, 'intf_gfx', 'backgr_portrait.jpg'));
+    const siteDir = path.join(content, 'site');
+    execFileSync('bash', [path.join(__dirname, '..', '..', 'scripts', 'web-site.sh'), content, siteDir],
+                 { stdio: 'ignore' });
+    const site = await serve(siteDir);
+    const page = await Page.open(browser, site.url, { viewport: PHONES.iphone, canvas: PORTRAIT, waitForFrame: false });
+    const dialog = await page.waitForDialog();
+    check(dialog.text.includes('backgr_portrait.jpg'), `dialog text "${dialog.text}"`);
+    await saveShot(page, 'phone-dialog');
+    const fits = await page.page.evaluate(() => {
+      const r = document.getElementById('cq-dialog').getBoundingClientRect();
+      const b = document.querySelector('#cq-dialog button').getBoundingClientRect();
+      return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, button: b.height,
+               vw: innerWidth, vh: innerHeight };
+    });
+    check(fits.left >= 0 && fits.right <= fits.vw && fits.top >= 0 && fits.bottom <= fits.vh,
+          `the dialog runs off the screen: ${JSON.stringify(fits)}`);
+    check(fits.button >= 32, `the dialog's button is ${fits.button} CSS px tall`);
+    const b = await page.page.$('#cq-dialog button');
+    const r = await b.boundingBox();
+    await page.page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
+    await page.waitForSelector('#cq-exit');
+    site.close();
+    fs.rmSync(content, { recursive: true });
+  },
+});
+
 (async () => {
-  if (!cases[caseName]) {
-    console.error(`usage: page_test.js --site DIR --tool PATH --content DIR CASE; cases: ${Object.keys(cases)}`);
+  if (caseNames.length === 0 || !caseNames.every((n) => cases[n])) {
+    console.error(`usage: page_test.js --site DIR --tool PATH --content DIR CASE...; cases: ${Object.keys(cases)}`);
     process.exit(2);
   }
   const site = await serve(args.site);
   const browser = await launch();
-  let status = 0;
+  const failed = [];
   try {
-    await cases[caseName](browser, site);
-    console.log(`${caseName}: passed`);
-  } catch (e) {
-    console.error(`${caseName}: FAILED: ${e.stack || e}`);
-    status = 1;
+    for (const name of caseNames) {
+      const t0 = Date.now();
+      try {
+        await cases[name](browser, site);
+        console.log(`${name}: passed (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+      } catch (e) {
+        console.error(`${name}: FAILED: ${e.stack || e}`);
+        failed.push(name);
+      }
+      // What a case left open goes, so the next one starts on a quiet browser.
+      for (const p of await browser.pages()) await p.close().catch(() => {});
+    }
   } finally {
     await browser.close();
     site.close();
   }
-  process.exit(status);
+  if (caseNames.length > 1) console.log(failed.length ? `failed: ${failed.join(' ')}` : 'all passed');
+  process.exit(failed.length ? 1 : 0);
 })();
