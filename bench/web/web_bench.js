@@ -6,7 +6,9 @@
 //                WebAssembly with gzip sends it (.data packages go as they are)
 //   first frame  navigation to the first frame that shows something, the page against the
 //                floor (bench/web/floor.cpp) in the same run, alternately, each in a fresh
-//                browser context (no cache)
+//                browser context (no cache); at 1280 x 704 and on a phone held upright
+//                (390 x 844 at 3x, the portrait layout), the floor's canvas as large as the
+//                page's there
 //   frame        the result screen's frame against a background-only frame (bench/web/frame.cpp)
 //   memory       the peak resident memory of the page's renderer process from navigation
 //                to a shown result, and the program's WebAssembly memory; the same of the
@@ -50,10 +52,12 @@ function hookFirstFrame(countClear) {
   }
 }
 
-async function firstFrame(browser, url, countClear) {
+const DESKTOP = { width: 1280, height: 704 };
+
+async function firstFrame(browser, url, countClear, viewport = DESKTOP) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ width: 1280, height: 704 });
+  await page.setViewport(viewport);
   await page.evaluateOnNewDocument(hookFirstFrame, countClear);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.cqFirstFrame !== undefined, { timeout: 60000 });
@@ -135,13 +139,21 @@ async function memory(browser, url, ready) {
   try {
     const result = {};
     result.bytes = await bytes(browser, server.url);
-    const page = [], floor = [];
-    for (let i = 0; i < runs; ++i) {
-      page.push(await firstFrame(browser, server.url, false));
-      floor.push(await firstFrame(browser, `${server.url}bench.html?program=web-floor`, true));
+    const screens = {
+      desktop: { viewport: DESKTOP, canvas: '' },
+      // The portrait canvas fills the phone's width: 390 x 780 CSS pixels.
+      phone: { viewport: support.PHONES.iphone, canvas: '&width=390&height=780' },
+    };
+    for (const [name, screen] of Object.entries(screens)) {
+      const page = [], floor = [];
+      for (let i = 0; i < runs; ++i) {
+        page.push(await firstFrame(browser, server.url, false, screen.viewport));
+        floor.push(await firstFrame(browser, `${server.url}bench.html?program=web-floor${screen.canvas}`,
+                                    true, screen.viewport));
+      }
+      result[name === 'desktop' ? 'firstFrame' : 'firstFramePhone'] = {
+        pageMs: median(page), floorMs: median(floor), page, floor, ratio: median(page) / median(floor) };
     }
-    result.firstFrame = { pageMs: median(page), floorMs: median(floor), page, floor,
-                          ratio: median(page) / median(floor) };
     result.frame = await frame(browser, `${server.url}bench.html?program=web-frame&set=varden#${zeros}`);
     result.frame.ratio = result.frame.frame_ms / result.frame.background_ms;
     result.memory = await memory(browser, `${server.url}#${zeros}`, () => document.title !== 'creaquiz');
@@ -150,11 +162,13 @@ async function memory(browser, url, ready) {
     const text = JSON.stringify(result, null, 2);
     if (args.json) fs.writeFileSync(args.json, text + '\n');
     console.log(text);
-    const b = result.bytes, f = result.firstFrame, fr = result.frame;
+    const b = result.bytes, f = result.firstFrame, fp = result.firstFramePhone, fr = result.frame;
     console.log(`\ntransferred: ${(b.sent / 1000).toFixed(0)} kB (raw ${(b.raw / 1000).toFixed(0)} kB) ` +
                 `— budget 1000 kB: ${b.sent <= 1e6 ? 'met' : 'NOT met'}`);
     console.log(`first frame: ${f.pageMs.toFixed(0)} ms, floor ${f.floorMs.toFixed(0)} ms, ` +
                 `${f.ratio.toFixed(2)}x — budget 1.5x: ${f.ratio <= 1.5 ? 'met' : 'NOT met'}`);
+    console.log(`first frame on a phone held upright: ${fp.pageMs.toFixed(0)} ms, floor ${fp.floorMs.toFixed(0)} ms, ` +
+                `${fp.ratio.toFixed(2)}x — budget 1.5x: ${fp.ratio <= 1.5 ? 'met' : 'NOT met'}`);
     console.log(`result frame: ${fr.frame_ms.toFixed(2)} ms, background ${fr.background_ms.toFixed(2)} ms, ` +
                 `${fr.ratio.toFixed(2)}x — budget 3x: ${fr.ratio <= 3 ? 'met' : 'NOT met'}`);
     console.log(`memory: renderer peak ${(result.memory.rendererPeakKb / 1024).toFixed(0)} MB, ` +

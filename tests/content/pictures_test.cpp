@@ -4,8 +4,11 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,6 +19,9 @@
 #include "content_support.h"
 #include "data/creatures.h"
 #include "data/paths.h"
+#include "pictures/picture.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
 
 using namespace content_test;
 
@@ -115,6 +121,9 @@ const InterfacePicture kInterfacePictures[] = {
     {"intf_gfx\\screen.jpg", 256, 256},    // frame around a picture
     {"intf_gfx\\terminal.jpg", 256, 256},  // screen A on the intro and the questions
     {"intf_gfx\\xz.jpg", 256, 256},        // the unidentified user
+    // The portrait layout's: the canvas of 360 x 720 units and its caption strip of 360 x 32.
+    {"intf_gfx\\backgr_portrait.jpg", 512, 1024},
+    {"intf_gfx\\wincapt_portrait.jpg", 512, 64},
 };
 
 TEST(InterfacePictures, EachDecodesAtItsSize) {
@@ -238,3 +247,75 @@ TEST_F(FontAtlas, GlyphsShareOneBandAndBaseline) {
 }
 
 }  // namespace
+
+namespace {
+
+// The glyph atlas and the larger one for screens held upright, as the program decodes them.
+WorkBitmap decodedAtlas(const char* name) {
+    PictureDecoder decoder;
+    WorkBitmap atlas;
+    std::string error;
+    EXPECT_TRUE(decoder.decodeBmp((contentRoot() / "intf_gfx" / name).c_str(), atlas, error))
+        << name << ": " << error;
+    return atlas;
+}
+
+// The columns and rows of a cell with coverage; false for an empty cell.
+bool coveredBox(const WorkBitmap& a, int cell, int b, int& left, int& right, int& top,
+                int& bottom) {
+    left = cell, right = -1, top = cell, bottom = -1;
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell; ++x) {
+            const int px = cell * (b % 16) + x, py = cell * (b / 16) + y;
+            if (a.pixels[static_cast<size_t>(py) * a.width + px] == 0) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return right >= 0;
+}
+
+}  // namespace
+
+// The font is measured on font.bmp and drawn, held upright, from font_4x.bmp: each glyph there
+// must stand where four times its place in font.bmp puts it, and fill that place.
+TEST(LargerFontAtlas, DrawsEachGlyphWhereTheFontMeasuresIt) {
+    const WorkBitmap small = decodedAtlas("font.bmp");
+    const WorkBitmap large = decodedAtlas("font_4x.bmp");
+    ASSERT_EQ(256, small.width);
+    ASSERT_EQ(1024, large.width);
+    ASSERT_EQ(1024, large.height);
+    ASSERT_EQ(8, large.bits);
+    int bandTop = 16, bandBottom = -1;
+    for (int b = 0; b < 256; ++b) {
+        int l, r, t, bt;
+        if (!coveredBox(small, 16, b, l, r, t, bt)) continue;
+        bandTop = std::min(bandTop, t), bandBottom = std::max(bandBottom, bt);
+    }
+    for (int b = 0; b < 256; ++b) {
+        int l, r, t, bt, L, R, T, B;
+        const bool drawn = coveredBox(small, 16, b, l, r, t, bt);
+        ASSERT_EQ(drawn, coveredBox(large, 64, b, L, R, T, B)) << "byte " << b;
+        if (!drawn) continue;
+        // Between the centres of the margin columns the program draws from: 4l + 2 .. 4r + 2.
+        EXPECT_GE(L, 4 * l) << "byte " << b;
+        EXPECT_LE(R, 4 * r + 3) << "byte " << b;
+        EXPECT_GE(R - L + 1, 4 * (r - l) - 8) << "byte " << b << " is narrower than its place";
+        EXPECT_GE(T, 4 * bandTop) << "byte " << b;
+        EXPECT_LE(B, 4 * bandBottom + 3) << "byte " << b;
+    }
+}
+
+// Both atlases are what fontgen makes of PT Sans (fonts-paratype), byte for byte.
+TEST(LargerFontAtlas, FontgenMakesTheShippedAtlases) {
+    const std::string font = "/usr/share/fonts/truetype/paratype/PTS55F.ttf";
+    ASSERT_TRUE(std::filesystem::exists(font)) << "fonts-paratype is not installed";
+    const cqtest::TempDir dir("cq-fontgen");
+    for (const auto& [name, scale] : {std::pair{"font.bmp", "1"}, {"font_4x.bmp", "4"}}) {
+        const std::string out = dir.path(name);
+        const std::string cmd = std::string(CQ_FONTGEN_PATH) + " " + font + " " + out +
+                                " --scale " + scale + " >/dev/null";
+        ASSERT_EQ(0, std::system(cmd.c_str())) << cmd;
+        EXPECT_TRUE(cqtest::readBytes(out) == cqtest::readBytes(contentRoot() / "intf_gfx" / name))
+            << name << " differs from what fontgen makes";
+    }
+}
