@@ -132,6 +132,13 @@ void drawFrame() {
 
 void TForm1::FormPaint() {
     if (sceneFailed) return;
+    // A sharper glyph atlas a layout names is loaded on the paint after the first: the first
+    // frame comes as soon as it can, with the letters of the font picture.
+    static bool glyphAtlasWaiting = false;
+    if (glyphAtlasWaiting) {
+        glyphAtlasWaiting = false;
+        useGlyphAtlas();
+    }
     if (sceneReady == 0) {
         switchToFullScreen();
         const int stage = createSceneObjects();
@@ -155,6 +162,8 @@ void TForm1::FormPaint() {
         sceneReady = 1;
         performTransition();
         requestSharedResult(platform::sharedResult());
+        glyphAtlasWaiting = settings.glyph_atlas[0] != 0;
+        if (glyphAtlasWaiting) RequestRepaint();
     }
     drawFrame();
 }

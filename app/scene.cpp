@@ -198,7 +198,6 @@ bool loadSceneResources(const char** failed) {
             *p.shown = p.path;
     }
     if (path != nullptr && failed != nullptr) *failed = path;
-    if (path == nullptr) useGlyphAtlas();
     return path == nullptr;
 }
 

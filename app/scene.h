@@ -73,7 +73,7 @@ extern gTexture8* glyphAtlasTexture;
 
 // Font, then the five pictures; false at the first one that cannot be loaded, whose program
 // path then goes to *failed when given. The background and the caption bar's picture are the
-// ones the settings name; then the glyph atlas they name, if any (see useGlyphAtlas).
+// ones the settings name. (The glyph atlas they may name comes later: useGlyphAtlas.)
 bool loadSceneResources(const char** failed = nullptr);
 
 // After the settings changed their layout: loads the background and caption pictures they now

@@ -126,23 +126,26 @@ void fail(const std::string& reason) {
     pageShowExit();
 }
 
+// The canvas is sized by CSS from the start, so SDL leaves its CSS size to us, and the window
+// is made at the size it will show, once the program has said its proportions: the canvas gets
+// its drawing buffer once (a page held upright shows a canvas of other proportions than the
+// built-in ones). SDL makes the window's caption the page's title; the page keeps its own name
+// instead of the form's caption, which the desktop never shows either (the window is
+// borderless). WebGL 1, drawn into by emscripten's fixed-pipeline emulation.
+bool openCanvasWindow() {
+    const Size size = fitCanvas();
+    std::string error;
+    if (sdl::openWindow("creaquiz", 0, 0, size.width, size.height, 0, 0, "WebGL", error))
+        return true;
+    fail(error);
+    return false;
+}
+
 }  // namespace
 
 bool createMainWindow(const char*) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fail(std::string("Cannot start SDL: ") + SDL_GetError());
-        return false;
-    }
-    // The canvas is sized by CSS from the start, so SDL leaves its CSS size to us, and the
-    // window is made at the size it will show. SDL makes the window's caption the page's
-    // title; the page keeps its own name instead of the form's caption, which the desktop
-    // never shows either (the window is borderless). WebGL 1, drawn into by emscripten's
-    // fixed-pipeline emulation.
-    const Size size = fitCanvas();
-    std::string error;
-    if (!sdl::openWindow("creaquiz", 0, 0, size.width, size.height, 0, 0, "WebGL", error)) {
-        fail(error);
-        SDL_Quit();
         return false;
     }
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
@@ -159,6 +162,10 @@ bool createMainWindow(const char*) {
 }
 
 void showMaximized() {
+    if (window == nullptr && !openCanvasWindow()) {
+        sdl::quitRequested = true;
+        return;
+    }
     layOut();
 }
 

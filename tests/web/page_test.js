@@ -349,6 +349,24 @@ async function tapToResult(page, positions, from, shot, shots = {}) {
   return page.shot();
 }
 
+// The colour the letters of a box are drawn in: the mean of its brightest pixels.
+function letterColour(shot, box) {
+  const px = [...shot.pixels([box.x, box.y, box.x + box.width, box.y + box.height])];
+  const bright = px.map((p) => [p, p[0] + p[1] + p[2]]).sort((a, b) => b[1] - a[1]);
+  const top = bright.slice(0, Math.max(8, Math.floor(bright.length / 40))).map(([p]) => p);
+  return [0, 1, 2].map((c) => top.reduce((sum, p) => sum + p[c], 0) / top.length);
+}
+
+// Where a finger has lifted, nothing is drawn hovered: the letters there are nearer the style's
+// own colour than its hover colour.
+function notHovered(shot, box, key, what) {
+  const { primary, secondary } = tall.dump.styles[key];
+  const seen = letterColour(shot, box);
+  const far = (c) => Math.max(...[0, 1, 2].map((i) => Math.abs(seen[i] - c[i])));
+  check(far(primary.color) < far(secondary.color),
+        `${what} looks hovered after the finger lifted: ${seen.map(Math.round)}`);
+}
+
 // A different answer in every row, as the keys test takes them.
 const spreadPositions = () => dump.question_table.map((row, r) => (r * 7 + 3) % row.answers.length);
 
@@ -397,6 +415,13 @@ Object.assign(cases, {
     const turnAt = 3;
     for (let r = 0; r < turnAt; ++r)
       shot = await page.tapAndWait(inBox(tall.places.answers[r][positions[r]]), TALL_WHOLE, `row ${r + 2}`, shot);
+    // The next row's answer under the lifted finger.
+    const under = tall.places.answers[turnAt].find((a) => {
+      const tapped = tall.places.answers[turnAt - 1][positions[turnAt - 1]];
+      const y = (tapped.tap_top + tapped.tap_bottom) / 2;
+      return a.tap_top <= y && y < a.tap_bottom;
+    });
+    if (under) notHovered(shot, under, 'txtb_vars', 'the answer under the finger');
     shot = await turnAndBack(shot, 'a question');
     check((await page.hash()) === '', 'an address before the result');
     const result = await tapToResult(page, positions, turnAt, shot, { review: 'phone-review' });
@@ -410,6 +435,7 @@ Object.assign(cases, {
     console.log(`turns took ${turns.join(', ')} ms`);
     // The credits open and close by taps; the result comes back.
     const credits = await page.tapAndWait(inBox(tallButton('txtb_copy')), TALL_WHOLE, 'the credits', result);
+    notHovered(credits, tallButton('txtb_nocopy'), 'txtb_nocopy', 'the credits button');
     await saveShot(page, 'phone-credits');
     const again = await page.tapAndWait(inBox(tallButton('txtb_nocopy')), TALL_WHOLE, 'the result again', credits);
     check(again.compare(result, TALL_WHOLE).farShare < 0.002, 'the result looks different after the credits');
