@@ -307,10 +307,16 @@ class Page {
   }
 
   async tapAndWait(at, box, what, before) {
+    return this.actAndWait(() => this.tapAt(at), box, what, before);
+  }
+
+  // Does something, waits until the box looks different, lets the repaints that follow settle,
+  // and returns the new look.
+  async actAndWait(act, box, what, before) {
     before = before || (await this.shot());
-    await this.tapAt(at);
+    await act();
     await this.waitForChange(box, before, what);
-    await sleep(150);  // the following repaints settle
+    await sleep(150);
     return this.shot();
   }
 
@@ -327,19 +333,11 @@ class Page {
   }
 
   async clickAndWait(at, box, what, before) {
-    before = before || (await this.shot());
-    await this.click(at);
-    const s = await this.waitForChange(box, before, what);
-    await sleep(150);  // the following repaints settle
-    return this.shot();
+    return this.actAndWait(() => this.click(at), box, what, before);
   }
 
   async keyAndWait(key, box, what, before) {
-    before = before || (await this.shot());
-    await this.page.keyboard.press(key);
-    await this.waitForChange(box, before, what);
-    await sleep(150);
-    return this.shot();
+    return this.actAndWait(() => this.page.keyboard.press(key), box, what, before);
   }
 
   async resize(w, h) {

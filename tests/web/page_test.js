@@ -77,6 +77,20 @@ function expectedTitle(positions) {
   return `${best.name}, ${r.bestPercent}% \u2014 creaquiz`;
 }
 
+// The page built from a copy of the content without one of its files, served; closing the
+// server removes the copy.
+async function siteWithout(file) {
+  const content = fs.mkdtempSync(path.join(os.tmpdir(), 'cq-missing-'));
+  fs.cpSync(args.content, content, { recursive: true });
+  fs.rmSync(path.join(content, file));
+  const siteDir = path.join(content, 'site');
+  execFileSync('bash', [path.join(__dirname, '..', '..', 'scripts', 'web-site.sh'), content, siteDir],
+               { stdio: 'ignore' });
+  const site = await serve(siteDir);
+  const close = site.close;
+  return { ...site, close: () => { close(); fs.rmSync(content, { recursive: true }); } };
+}
+
 async function saveShot(page, name) {
   if (!args.screenshots) return;
   fs.mkdirSync(args.screenshots, { recursive: true });
@@ -226,13 +240,7 @@ const cases = {
   // A picture missing from the site: the program's box as a dialog of the page, waited for,
   // then the exit page.
   async missing(browser) {
-    const content = fs.mkdtempSync(path.join(os.tmpdir(), 'cq-missing-'));
-    fs.cpSync(args.content, content, { recursive: true });
-    fs.rmSync(path.join(content, 'intf_gfx', 'backgr.jpg'));
-    const siteDir = path.join(content, 'site');
-    execFileSync('bash', [path.join(__dirname, '..', '..', 'scripts', 'web-site.sh'), content, siteDir],
-                 { stdio: 'ignore' });
-    const site = await serve(siteDir);
+    const site = await siteWithout(path.join('intf_gfx', 'backgr.jpg'));
     const page = await Page.open(browser, site.url, { waitForFrame: false });
     const dialog = await page.waitForDialog();
     check(dialog.title === 'Error', `dialog title "${dialog.title}"`);
@@ -242,7 +250,6 @@ const cases = {
     await page.answerDialog();
     await page.waitForSelector('#cq-exit');
     site.close();
-    fs.rmSync(content, { recursive: true });
   },
 
   // ?variant= chooses the configuration, and only that set's files are fetched.
@@ -498,13 +505,7 @@ Object.assign(cases, {
 
   // The program's dialog on a phone: it fits the screen, and its button can be tapped.
   async 'phone-missing'(browser) {
-    const content = fs.mkdtempSync(path.join(os.tmpdir(), 'cq-missing-'));
-    fs.cpSync(args.content, content, { recursive: true });
-    fs.rmSync(path.join(content, 'intf_gfx', 'backgr_portrait.jpg'));
-    const siteDir = path.join(content, 'site');
-    execFileSync('bash', [path.join(__dirname, '..', '..', 'scripts', 'web-site.sh'), content, siteDir],
-                 { stdio: 'ignore' });
-    const site = await serve(siteDir);
+    const site = await siteWithout(path.join('intf_gfx', 'backgr_portrait.jpg'));
     const page = await Page.open(browser, site.url, { viewport: PHONES.iphone, canvas: PORTRAIT, waitForFrame: false });
     const dialog = await page.waitForDialog();
     check(dialog.text.includes('backgr_portrait.jpg'), `dialog text "${dialog.text}"`);
@@ -523,7 +524,6 @@ Object.assign(cases, {
     await page.page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
     await page.waitForSelector('#cq-exit');
     site.close();
-    fs.rmSync(content, { recursive: true });
   },
 });
 
