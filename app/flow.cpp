@@ -1,182 +1,74 @@
 #include "app/flow.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "app/platform.h"
 #include "app/result.h"
 #include "app/review.h"
 #include "app/scene.h"
+#include "app/screens.h"
 #include "base/cp1251.h"
-#include "base/numbers.h"
 #include "data/config.h"
-#include "data/places.h"
 #include "data/questions.h"
 #include "quiz/scoring.h"
 #include "quiz/share.h"
 #include "widgets/tree.h"
 
 QuizStateData QuizState;
-char questionNumberText[128] = {};
+int32_t reviewPos = 0;
+int32_t reviewPageStart = 0;
 
 namespace {
-
-void showAll(wText* const* widgets, int count) {
-    for (int i = 0; i < count; ++i) widgets[i]->Show();
-}
-
-void hideAll(wText* const* widgets, int count) {
-    for (int i = 0; i < count; ++i) widgets[i]->Hide();
-}
-
-void hideResultTexts() {
-    wText* const texts[] = {resultText, resultCaptionA, resultCommentA, resultCaptionB,
-                            resultCommentB};
-    hideAll(texts, 5);
-}
-
-void hideScreenTexts() {
-    wText* const texts[] = {screenACaption, screenBCaption, screenAPercent, screenBPercent};
-    hideAll(texts, 4);
-}
-
-void hideCreditsTexts() {
-    creditsCaption->Hide();
-    hideAll(creditsLines, CREDITS_LINES);
-}
-
-void hideReviewRows() {
-    hideAll(reviewQuestions, REVIEW_ROWS);
-    hideAll(reviewAnswers, REVIEW_ROWS);
-    hideAll(reviewComments, REVIEW_ROWS);
-}
-
-// Screen A alone, with the terminal picture and the captions in the screens' primary looks.
-void terminalSetUp() {
-    screenPair->ShowFirst();
-    screenPair->HideSecond();
-    screenA->picture->Load(kTerminalPicture);
-    screenACaption->normal_look = screenA->primary_look;
-    screenACaption->hover_look = screenA->primary_look;
-    screenBCaption->normal_look = screenB->primary_look;
-    screenBCaption->hover_look = screenB->primary_look;
-}
 
 int32_t afterLastQuestion() {
     return settings.analyse_answers ? STATE_REVIEW : STATE_RESULT;
 }
 
 void enterIntro() {
-    introText->Show();
-    hideResultTexts();
-    hideScreenTexts();
-    terminalSetUp();
+    showIntro();
     // The intro's button starts the questionnaire, also when the intro comes back through a
     // credits button left in its closing state while the review was turning pages.
-    startButton->ApplyStyle(style(txtb_start));
     startButton->SetOnClick(onStart, 0);
-    startButton->Show();
-    hideAll(answerButtons, ANSWER_BUTTONS);
-    hideCreditsTexts();
-    hideReviewRows();
 }
 
 void enterCredits() {
-    introText->Hide();
-    hideResultTexts();
-    hideScreenTexts();
-    terminalSetUp();
     // A review in progress is waiting like a question: its page button would turn pages over
     // the credits, so it is hidden as well.
-    if (QuizState.savedState < 0 && QuizState.savedState != STATE_REVIEW)
-        startButton->Show();
-    else
-        startButton->Hide();
-    hideAll(answerButtons, ANSWER_BUTTONS);
-    hideReviewRows();
-    creditsCaption->Show();
-    showAll(creditsLines, CREDITS_LINES);
+    showCredits(QuizState.savedState < 0 && QuizState.savedState != STATE_REVIEW);
 }
 
-// The review's screen, its pages starting with the one that begins at `row`.
-void openReview(int32_t row) {
-    hideResultTexts();
-    screenACaption->Show();
-    screenBCaption->Hide();
-    screenAPercent->Show();
-    screenBPercent->Hide();
-    terminalSetUp();
-    startReviewAt(row);
+// The review's page that begins at `from`, and its button.
+void showPage(ReviewPage page, int32_t from) {
+    reviewPageStart = from;
+    reviewPos = page.next;
+    startButton->SetOnClick(showReviewPage, page.last ? 1 : 0);
 }
 
-// `open`: the review's screen is laid out from the page that begins at `row`; otherwise the
-// page on show stays.
-void enterReview(bool open, int32_t row) {
-    if (open) openReview(row);
-    hideCreditsTexts();
-    hideAll(answerButtons, ANSWER_BUTTONS);
-}
-
-// Screen A's texts as the questions show them: the text at the top in green, the number at the
-// bottom in a smaller look than the result's percentage. The review keeps them so.
-void showQuestionTexts() {
-    TextLook& percentLook = screenAPercent->normal_look;
-    percentLook.xscale = 1.2f;
-    percentLook.yscale = 1.2f;
-    screenAPercent->hover_look = percentLook;
-    screenAPercent->Show();
-    screenACaption->Show();
-    screenA->LayoutTexts();
-    screenACaption->normal_look.color = ColorRGBA(0, 255, 0, 255);
+void enterReview(bool open, int32_t from) {
+    if (open) showPage(openReview(from), from);
 }
 
 // Lays out the requested question row. Returns false when no row is left to ask, after
 // turning the request into the screen that follows the questions.
 bool enterQuestion() {
-    introText->Hide();
-    startButton->Hide();
-    screenPair->HideSecond();
-    hideResultTexts();
-    hideCreditsTexts();
-    hideReviewRows();
-
-    showQuestionTexts();
-
+    showQuestionScreen();
     int32_t& row = QuizState.requested;
     while (row < QuestionTable.count && QuestionTable.rows[row].answerCount == 0) ++row;
     if (row >= QuestionTable.count) {
         row = afterLastQuestion();
         return false;
     }
-
+    // A new run: from the intro, the result, or a credits view opened on one of them.
+    const bool newRun = QuizState.current < 0 && QuizState.savedState < 0;
+    if (newRun) resetAnswerState();
+    showQuestion(row, newRun);
     const QuestionRow& question = QuestionTable.rows[row];
-    screenACaption->SetText(question.question);
-    const bool last = row == QuestionTable.count - 1;
-    std::snprintf(questionNumberText, sizeof questionNumberText, cp1251<"Вопрос №%d%s\n">, row + 1,
-                  last ? cp1251<" (и последний...)"> : "");
-    screenAPercent->SetText(questionNumberText);
-
-    hideAll(answerButtons, ANSWER_BUTTONS);
-    if (QuizState.current < 0 && QuizState.savedState < 0) {
-        // A new run: from the intro, the result, or a credits view opened on one of them.
-        resetAnswerState();
-        screenA->picture->Load(kTerminalPicture);
-    }
-
-    // An answer whose text is less tall than the layout's tap height stands in the middle of a
-    // box that tall (none unless the layout asks for a larger target); configured values may be
-    // huge.
-    int32_t y = style(txtb_vars).y;
-    for (int k = 0; k < question.answerCount && k < ANSWER_BUTTONS; ++k) {
-        wText* button = answerButtons[k];
-        button->SetText(question.answerText[k]);
-        const int32_t box = std::max(button->text_height, button->tap_height);
-        button->y = satAdd(y, button->TapAbove());
-        y = satAdd(satAdd(y, box), kAnswerGap);
-        button->SetOnClick(onAnswer, question.answerIndex[k]);
-        button->Show();
-    }
+    for (int k = 0; k < question.answersInUse(); ++k)
+        answerButtons[k]->SetOnClick(onAnswer, question.answerIndex[k]);
     return true;
+}
+
+void enterResult() {
+    composeResult(computeResult());
+    startButton->SetOnClick(onStart, 0);
 }
 
 }  // namespace
@@ -196,9 +88,10 @@ void performTransition() {
             enterReview(QuizState.current != STATE_REVIEW, 0);
             break;
         case STATE_RESULT:
-            composeResult();
+            enterResult();
             // The answers go into the page's address, so the result can be passed on.
-            platform::publishResult(sharedPositions().c_str(),
+            if (const platform::Page* page = platform::page())
+                page->publishResult(sharedPositions().c_str(),
                                     cq::cp1251ToUtf8(resultSummaryText).c_str());
             break;
         default:
@@ -219,20 +112,26 @@ void reshowCurrentScreen() {
     if (beneath >= 0) {
         enterQuestion();
     } else if (beneath == STATE_REVIEW) {
-        introText->Hide();  // the review is reached from a question
-        showQuestionTexts();
+        showQuestionScreen();  // the review is reached from a question
         enterReview(true, reviewPageStart);
     } else if (beneath == STATE_RESULT) {
-        composeResult();
+        enterResult();
     }
     if (credits) {
-        // The scene's set-up gave the credits button its opening look and binding back.
+        // The scene's set-up gave the credits button its opening look back, and bindButtons
+        // its opening click.
         creditsButton->SetOnClick(onCreditsClose, 0);
         creditsButton->ApplyStyle(style(txtb_nocopy));
         enterCredits();
     }
     QuizState.requested = waiting;
     RequestRepaint();
+}
+
+void bindButtons() {
+    creditsButton->SetOnClick(onCreditsOpen, 0);
+    exitButton->SetOnClick(onExit, 0);
+    startButton->SetOnClick(onStart, 0);
 }
 
 void TimerTimer() {
@@ -263,7 +162,7 @@ void onExit(int32_t) {
 void onStart(int32_t) {
     resetAnswerState();
     // A new run: the address stops pointing at the last result.
-    platform::publishResult("", "");
+    if (const platform::Page* page = platform::page()) page->publishResult("", "");
     QuizState.requested = 0;
 }
 
@@ -290,4 +189,14 @@ void onCreditsClose(int32_t) {
     QuizState.requested = QuizState.savedState;
     performTransition();
     QuizState.savedState = STATE_INTRO;
+}
+
+void showReviewPage(int32_t finished) {
+    if (finished != 0) {
+        hideGroup(Group::review);
+        QuizState.requested = STATE_RESULT;
+        RequestRepaint();
+        return;
+    }
+    showPage(showReviewRows(reviewPos), reviewPos);
 }

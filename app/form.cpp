@@ -20,7 +20,18 @@
 TForm1* Form1 = nullptr;
 bool sceneFailed = false;
 
+namespace {
+
+// A page shows the canvas in the configured proportions.
+void showContentAspect() {
+    if (const platform::Page* page = platform::page())
+        page->setContentAspect(settings.window_width, settings.window_height);
+}
+
+}  // namespace
+
 TForm1::TForm1() {
+    Form1 = this;
     created = platform::createMainWindow("Form1");
     if (!created) return;
     platform::setPaintHandler(FormPaint);
@@ -35,7 +46,7 @@ TForm1::TForm1() {
     loadQuizData();
     // A page held upright lays the screens out for it.
     if (platform::orientation() == platform::Orientation::Portrait) readLayout(kPortraitLayoutPath);
-    platform::setContentAspect(settings.window_width, settings.window_height);
+    showContentAspect();
     // The readers take a missing file for an empty one; a questionnaire without its
     // statistics, creatures or questions is not worth showing.
     const UnreadableFile unreadable = findUnreadableQuizFile();
@@ -45,6 +56,7 @@ TForm1::TForm1() {
 }
 
 TForm1::~TForm1() {
+    Form1 = nullptr;
     if (!created) return;
     // Textures are GL objects: free them while the context still exists.
     platform::makeOpenGLPanelCurrent();
@@ -103,18 +115,7 @@ std::string fileProblemMessage(const char* headline, const char* path, int error
 }
 
 void switchToFullScreen() {
-    const int height = platform::formHeight();
-    const int width = platform::formWidth();
-    platform::setBorderStyle(platform::BorderStyle::None);
-    platform::setWindowState(platform::WindowState::Normal);
-    platform::setLeft(0);
-    platform::setTop(0);
-    platform::setClientHeight(height);
-    platform::setClientWidth(width);
-    platform::setPanelTop(0);
-    platform::setPanelLeft(0);
-    platform::setPanelHeight(platform::clientHeight());
-    platform::setPanelWidth(platform::clientWidth());
+    platform::coverScreen();
     computeScales();
 }
 
@@ -141,14 +142,15 @@ void TForm1::FormPaint() {
     }
     if (sceneReady == 0) {
         switchToFullScreen();
-        const int stage = createSceneObjects();
+        const int stage = createSceneObjects(platform::formWidth(), platform::formHeight());
         if (stage >= 0) {
             char message[32];
             std::snprintf(message, sizeof message, "Error stage %d", stage);
             reportStartupError(message);
             return;
         }
-        setInitialRenderState();
+        platform::makeOpenGLPanelCurrent();
+        setInitialRenderState(platform::clientWidth(), platform::clientHeight());
         const char* failed = nullptr;
         if (!loadSceneResources(&failed)) {
             // The file may be there but not be a picture (or, for the font, not one of the
@@ -158,10 +160,12 @@ void TForm1::FormPaint() {
             return;
         }
         setUpWidgets();
+        bindButtons();
         platform::swapBuffers();
         sceneReady = 1;
         performTransition();
-        requestSharedResult(platform::sharedResult());
+        if (const platform::Page* page = platform::page())
+            requestSharedResult(page->sharedResult());
         glyphAtlasWaiting = settings.glyph_atlas[0] != 0;
         if (glyphAtlasWaiting) RequestRepaint();
     }
@@ -171,12 +175,13 @@ void TForm1::FormPaint() {
 void applyLayout(platform::Orientation orientation) {
     const bool upright = orientation == platform::Orientation::Portrait;
     rereadLayout(kConfigPath, upright ? kPortraitLayoutPath : nullptr);
-    platform::setContentAspect(settings.window_width, settings.window_height);
+    showContentAspect();
     if (sceneReady == 0) return;  // the first paint builds the scene with this layout
     platform::makeOpenGLPanelCurrent();
     loadLayoutPictures();
-    resetWidgetPlaces();
+    resetWidgetPlaces(platform::formWidth());
     setUpWidgets();
+    bindButtons();
     reshowCurrentScreen();
 }
 

@@ -32,6 +32,7 @@ class TForm1 {
     static void FormTurn(platform::Orientation orientation);
 };
 
+// The main form while it exists (it says so itself).
 extern TForm1* Form1;
 
 // True once a first paint failed to build the scene; later paints then draw nothing.

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/form.h"
 #include "app/platform.h"
+#include "app/process.h"
 #include "widgets/errors.h"
 
 namespace {
@@ -17,6 +18,7 @@ void showFrameworkError(const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::prepareProcess();
     const CommandLine commandLine = parseCommandLine(argc, argv);
     switch (commandLine.action) {
         case CommandLine::Action::Help:
@@ -39,7 +41,6 @@ int main(int argc, char** argv) {
     {
         TForm1 form;
         if (!form.created) return 1;
-        Form1 = &form;
         // A data file that cannot be read was reported in a message box while the form was
         // made: the window is never shown.
         if (!sceneFailed) {
@@ -49,7 +50,6 @@ int main(int argc, char** argv) {
         // A scene that could not be built was reported in a message box; say so to the caller
         // as well.
         if (sceneFailed) status = 1;
-        Form1 = nullptr;
     }
     setFrameworkErrorHandler(nullptr);
     return status;

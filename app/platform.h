@@ -9,8 +9,6 @@
 
 namespace platform {
 
-enum class BorderStyle { Single, None };
-enum class WindowState { Normal, Maximized };
 enum class MouseButton { Left, Right, Middle };
 // The keys the program answers to: the digits of the main row and the keypad, Enter (either),
 // Space and Esc. Digit0 is the tenth.
@@ -62,22 +60,14 @@ void destroyMainWindow();
 // area of the screen.
 int formHeight();
 int formWidth();
-// Client area size; the panel always covers it.
+// Client area size; the GL panel lies at its 0,0 and covers it.
 int clientWidth();
 int clientHeight();
 
-void setBorderStyle(BorderStyle style);
-void setWindowState(WindowState state);
-void setLeft(int left);
-void setTop(int top);
-void setClientWidth(int width);
-void setClientHeight(int height);
-
-// The panel lies at 0,0 of the client area and covers it; these record the requested bounds.
-void setPanelTop(int top);
-void setPanelLeft(int left);
-void setPanelWidth(int width);
-void setPanelHeight(int height);
+// The first paint's switch to full screen: the window loses its border and state, moves to the
+// screen's top-left corner and takes, as its client area, the outer size it had maximised (so
+// it covers what the maximised window covered, frame included). A page is the screen already.
+void coverScreen();
 
 // Paints now: makes the context current and calls the paint handler before returning.
 void repaint();
@@ -94,11 +84,9 @@ void setMouseMoveHandler(MouseMoveHandler handler);
 void setTimerHandler(TimerHandler handler);
 // A key going down; a key held down does not repeat.
 void setKeyDownHandler(KeyHandler handler);
-// The window turned from one orientation to the other; called between the other handlers,
-// before the canvas takes its new shape and is painted.
+// The page turned from one orientation to the other; called between the other handlers, before
+// the canvas takes its new shape and is painted. (A desktop window never turns.)
 void setTurnHandler(TurnHandler handler);
-
-Orientation orientation();
 
 // Delivers exposure (as paints), mouse, key, timer and close events until close(). Returns 0.
 // A tap of a finger comes as a press and release of the left button where it touched, then a
@@ -111,14 +99,25 @@ int runMessageLoop();
 // owner window where one can be shown, and returns once it is closed; UTF-8 texts.
 void showMessageBox(const char* text, const char* title);
 
-// The proportions of what the program draws. The desktop stretches it over the screen; the
-// page keeps them, showing the largest such rectangle that fits the browser window.
-void setContentAspect(int width, int height);
+// What a web page has that a desktop window does not; the desktop has none (page() is null
+// there: its canvas is stretched over the screen, held one way, and links carry nothing).
+struct Page {
+    // The proportions of what the program draws: the page shows the largest rectangle of them
+    // that fits the browser window.
+    void (*setContentAspect)(int width, int height);
+    // Portrait while the browser window is taller than wide.
+    Orientation (*orientation)();
+    // A result that travels in the page's address (after '#'): what the address brought at
+    // start-up, and what to put there once a result is shown, with its verdict in a line for
+    // the page's title (UTF-8); empty texts clear both.
+    const char* (*sharedResult)();
+    void (*publishResult)(const char* positions, const char* summary);
+};
+const Page* page();
 
-// A result that travels in the page's address (after '#'): what the address brought at
-// start-up, and what to put there once a result is shown, with its verdict in a line for the
-// page's title (UTF-8). Empty and nothing on the desktop, and empty texts clear both.
-const char* sharedResult();
-void publishResult(const char* positions, const char* summary);
+// How the window is held: Landscape on the desktop, the page's orientation in a browser.
+inline Orientation orientation() {
+    return page() != nullptr ? page()->orientation() : Orientation::Landscape;
+}
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/flow.h"
 #include "app/scene.h"
 #include "base/cp1251.h"
 #include "base/numbers.h"
@@ -49,13 +48,6 @@ void stackBelow(wText* text, const wText* above, int32_t gap) {
     text->y = satAdd(satAdd(above->y, above->text_height), gap);
 }
 
-void setBigPercentLook(wText* percent) {
-    percent->normal_look.top_slant = 3;
-    percent->normal_look.xscale = 2.5f;
-    percent->normal_look.yscale = 2.5f;
-    percent->hover_look = percent->normal_look;
-}
-
 }  // namespace
 
 const char* degreePhrase(int32_t percent) {
@@ -65,24 +57,12 @@ const char* degreePhrase(int32_t percent) {
     return kDegreePhrases[index];
 }
 
-void composeResult() {
-    ScoreResult r = computeResult();
-
-    introText->Hide();
+void composeResult(ScoreResult r) {
+    // Screen A's texts stay as they were until a creature is shown in them.
+    showOnly(Group::start | Group::result | Group::screenAText | Group::screenBText);
     startButton->Show();
     startButton->SetText(style(txtb_restart).text);
-    startButton->SetOnClick(onStart, 0);
     startButton->ApplyStyle(style(txtb_restart));
-
-    for (wText* button : answerButtons) button->Hide();
-    creditsCaption->Hide();
-    for (wText* line : creditsLines) line->Hide();
-    // Left over when the result comes through a credits button still in its closing state.
-    for (int i = 0; i < REVIEW_ROWS; ++i) {
-        reviewQuestions[i]->Hide();
-        reviewAnswers[i]->Hide();
-        reviewComments[i]->Hide();
-    }
 
     resultSummaryText[0] = '\0';
     if (r.bestPercent <= 1) {
@@ -114,8 +94,8 @@ void composeResult() {
     resultCaptionA->SetText(bestCaptionText);
     resultCommentA->SetText(orEmpty(best.longdesc));
 
-    setBigPercentLook(screenAPercent);
-    setBigPercentLook(screenBPercent);
+    setPercentScale(screenAPercent, kPercentScale);
+    setPercentScale(screenBPercent, kPercentScale);
     std::snprintf(bestPercentText, sizeof bestPercentText, "%d%%", r.bestPercent);
     std::snprintf(resultSummaryText, sizeof resultSummaryText, "%s, %s", orEmpty(best.name),
                   bestPercentText);

@@ -4,8 +4,13 @@
 
 #include <cstdint>
 
-// The body of the result transition.
-void composeResult();
+#include "quiz/scoring.h"
+
+// The result screen for a verdict of the scoring: the headline with the accuracy, the best
+// creature's caption, description and picture with its percentage, and the second's when there
+// is one; or the fixed text and picture for a user nobody resembles. The start button says
+// "again" (its click is the flow's to bind).
+void composeResult(ScoreResult r);
 
 constexpr int DEGREE_PHRASES = 10;
 // The phrase for a percentage: index (percent + 5) / 10, kept within the table (95 to 100 per
@@ -20,5 +25,3 @@ extern char bestPercentText[16];
 extern char secondPercentText[16];
 // The verdict in a line, "<best creature>, <percent>%"; empty when nobody is identified.
 extern char resultSummaryText[288];
-
-inline constexpr const char* kUnidentifiedPicture = "intf_gfx\\xz.jpg";

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/flow.h"
 #include "base/cp1251.h"
 #include "base/numbers.h"
 #include "data/config.h"
@@ -11,45 +10,22 @@
 #include "quiz/scoring.h"
 #include "widgets/tree.h"
 
-int32_t reviewPos = 0;
-int32_t reviewPageStart = 0;
 char reviewRowText[REVIEW_ROWS][4096] = {};
 
-namespace {
-
-int32_t clampToInt32(int64_t v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
-}  // namespace
-
-void startReview() {
-    startReviewAt(0);
-}
-
-void startReviewAt(int32_t row) {
-    reviewPos = row;
+ReviewPage openReview(int32_t from) {
+    showOnly(Group::start | Group::review | Group::screenAText);
+    screenACaption->Show();
+    screenAPercent->Show();
+    showTerminal();
     startButton->ApplyStyle(style(txtb_more));
     screenACaption->SetText(cp1251<"Анализируем вашу анкету.">);
     screenAPercent->SetText(cp1251<"Разбор полётов...">);
-    showReviewPage(0);
+    return showReviewRows(from);
 }
 
-void showReviewPage(int32_t finished) {
-    for (int i = 0; i < REVIEW_ROWS; ++i) {
-        reviewQuestions[i]->Hide();
-        reviewAnswers[i]->Hide();
-        reviewComments[i]->Hide();
-    }
-    if (finished != 0) {
-        QuizState.requested = STATE_RESULT;
-        RequestRepaint();
-        return;
-    }
-
-    reviewPageStart = reviewPos;
+ReviewPage showReviewRows(int32_t from) {
+    hideGroup(Group::review);
+    int32_t reviewPos = from;
     // The area and the heights come from the configuration and may be huge: measure in 64
     // bits, place with the int32 limits.
     const TextStyle& area = style(txt_aquestion);
@@ -78,7 +54,7 @@ void showReviewPage(int32_t finished) {
         // A row too tall even for an empty page is shown alone, cut at the bottom of the
         // area; otherwise the same empty page would come back and the result never.
         if (!fits && rowsShown > 0) break;
-        q->y = clampToInt32(y);
+        q->y = saturate(y);
         ans->y = satAdd(satAdd(q->y, q->text_height), 4);
         comment->y = satAdd(satAdd(ans->y, ans->text_height), 2);
         y += h + 20;
@@ -95,7 +71,7 @@ void showReviewPage(int32_t finished) {
     if (rowsShown == REVIEW_ROWS || pageFull) last = reviewPos >= QuestionTable.count;
 
     startButton->ApplyStyle(style(last ? txtb_result : txtb_more));
-    startButton->SetOnClick(showReviewPage, last ? 1 : 0);
     startButton->Show();
     RequestRepaint();
+    return {reviewPos, last};
 }

@@ -3,8 +3,6 @@
 #include <new>
 #include <string>
 
-#include "app/flow.h"
-#include "app/platform.h"
 #include "base/cp1251.h"
 #include "base/numbers.h"
 #include "data/config.h"
@@ -55,8 +53,6 @@ gTexture8* glyphAtlasTexture = nullptr;
 #error "CQ_VERSION: the version of the project, given by the build"
 #endif
 
-int sceneFailAtStage = -1;
-
 namespace {
 // The files the layout-dependent textures hold; empty before their first load.
 std::string shownCaption;
@@ -84,7 +80,8 @@ namespace {
 template <class T, class... Args>
 bool create(int stage, T*& ref, CSICTL_Base* parent, Args... args) {
     ref = nullptr;
-    T* object = stage == sceneFailAtStage ? nullptr : new (std::nothrow) T(args...);
+    (void)stage;
+    T* object = new (std::nothrow) T(args...);
     if (object == nullptr) return false;
     if (!object->constructed) {
         delete object;
@@ -95,8 +92,11 @@ bool create(int stage, T*& ref, CSICTL_Base* parent, Args... args) {
     return true;
 }
 
+// The main window's width when the scene is made: a new text widget's width.
+int32_t formWidth = 0;
+
 bool createText(int stage, wText*& ref, bool standalone) {
-    return create(stage, ref, basement, int32_t{platform::formWidth()}, font, standalone);
+    return create(stage, ref, basement, formWidth, font, standalone);
 }
 
 // A table of widgets is one stage: the first element that cannot be made fails it.
@@ -117,12 +117,11 @@ bool createReviewWidgets(int stage) {
 
 }  // namespace
 
-int createSceneObjects() {
+int createSceneObjects(int32_t formW, int32_t formH) {
     // A new scene: the glyph atlas is made again when a layout names one.
     glyphAtlasTexture = nullptr;
     shownGlyphAtlas.clear();
-    const int32_t formW = platform::formWidth();
-    const int32_t formH = platform::formHeight();
+    formWidth = formW;
     int stage = 0;
     auto step = [&stage](bool ok) {
         if (!ok) return false;
@@ -168,10 +167,8 @@ int createSceneObjects() {
     return -1;
 }
 
-void setInitialRenderState() {
-    platform::makeOpenGLPanelCurrent();
-    setCanvasState(platform::clientWidth(), platform::clientHeight(), settings.window_width,
-                   settings.window_height);
+void setInitialRenderState(int32_t clientW, int32_t clientH) {
+    setCanvasState(clientW, clientH, settings.window_width, settings.window_height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -234,7 +231,6 @@ struct TextSetup {
     wText* widget;
     bool visible;
     const char* text;
-    ClickHandler callback;
     StyleId style;
     int32_t below = 0;  // for the answers: how far below the built-in place
 };
@@ -248,7 +244,6 @@ void setUpText(const TextSetup& s) {
     s.widget->width = place.width;
     s.widget->text_indent = place.text_indent;
     if (s.text != nullptr) s.widget->SetText(s.text);
-    if (s.callback != nullptr) s.widget->SetOnClick(s.callback, 0);
     s.widget->ApplyStyle(style(s.style));
 }
 
@@ -258,10 +253,7 @@ void setUpPercentText(wText* percent) {
     look.shadow_color = ColorRGBA(0, 0, 0, 192);
     look.shadow_dx = 3;
     look.shadow_dy = 3;
-    look.top_slant = 3;
-    look.xscale = 2.5f;
-    look.yscale = 2.5f;
-    percent->hover_look = look;
+    setPercentScale(percent, kPercentScale);
 }
 
 void setUpScreen(wScreen* screen, wText* captionText, StyleId styleId) {
@@ -297,8 +289,8 @@ void setUpPlainText(wText* w, StyleId styleId) {
 
 }  // namespace
 
-void resetWidgetPlaces() {
-    const wText fresh(platform::formWidth(), font, true);
+void resetWidgetPlaces(int32_t formW) {
+    const wText fresh(formW, font, true);
     auto reset = [&fresh](wText* w) {
         w->x = fresh.x;
         w->y = fresh.y;
@@ -316,8 +308,7 @@ void resetWidgetPlaces() {
     for (wText* w : reviewQuestions) reset(w);
     for (wText* w : reviewAnswers) reset(w);
     for (wText* w : reviewComments) reset(w);
-    const wWinCaption freshCaption(platform::formWidth(), font, captionTexture,
-                                   builtInPlace(wincaption).height);
+    const wWinCaption freshCaption(formW, font, captionTexture, builtInPlace(wincaption).height);
     caption->height = freshCaption.height;
     caption->text_x = freshCaption.text_x;
     caption->text_y = freshCaption.text_y;
@@ -332,14 +323,14 @@ void setUpWidgets() {
     caption->ApplyStyle(style(wincaption));
 
     const TextSetup buttons[] = {
-        {creditsButton, true, style(txtb_copy).text, onCreditsOpen, txtb_copy},
-        {introText, true, style(txt_intro).text, nullptr, txt_intro},
-        {exitButton, true, style(txtb_exit).text, onExit, txtb_exit},
-        {startButton, true, style(txtb_start).text, onStart, txtb_start},
+        {creditsButton, true, style(txtb_copy).text, txtb_copy},
+        {introText, true, style(txt_intro).text, txt_intro},
+        {exitButton, true, style(txtb_exit).text, txtb_exit},
+        {startButton, true, style(txtb_start).text, txtb_start},
     };
     for (const TextSetup& s : buttons) setUpText(s);
     for (int i = 0; i < ANSWER_BUTTONS; ++i)
-        setUpText({answerButtons[i], false, cp1251<"* А что? Тоже вариант">, nullptr, txtb_vars,
+        setUpText({answerButtons[i], false, cp1251<"* А что? Тоже вариант">, txtb_vars,
                    kAnswerPitch * i});
 
     for (int i = 0; i < REVIEW_ROWS; ++i) {
@@ -382,4 +373,78 @@ void setUpWidgets() {
         // Positions come from the configuration and may be huge: stop at the int32 limits.
         line->y = satAdd(satAdd(above->y, above->text_height), i == 0 ? 10 : 2);
     }
+}
+
+namespace {
+
+// Each group's widgets.
+template <typename F>
+void forEachOf(Group group, F f) {
+    switch (group) {
+        case Group::intro:
+            f(introText);
+            break;
+        case Group::start:
+            f(startButton);
+            break;
+        case Group::answers:
+            for (wText* w : answerButtons) f(w);
+            break;
+        case Group::credits:
+            f(creditsCaption);
+            for (wText* w : creditsLines) f(w);
+            break;
+        case Group::review:
+            for (int i = 0; i < REVIEW_ROWS; ++i) {
+                f(reviewQuestions[i]);
+                f(reviewAnswers[i]);
+                f(reviewComments[i]);
+            }
+            break;
+        case Group::result:
+            for (wText* w :
+                 {resultText, resultCaptionA, resultCommentA, resultCaptionB, resultCommentB})
+                f(w);
+            break;
+        case Group::screenAText:
+            f(screenACaption);
+            f(screenAPercent);
+            break;
+        case Group::screenBText:
+            f(screenBCaption);
+            f(screenBPercent);
+            break;
+    }
+}
+
+constexpr Group kGroups[] = {Group::intro,  Group::start,  Group::answers,     Group::credits,
+                             Group::review, Group::result, Group::screenAText, Group::screenBText};
+
+}  // namespace
+
+void hideGroup(Group group) {
+    forEachOf(group, [](wText* w) { w->Hide(); });
+}
+
+void showOnly(Groups kept) {
+    for (Group g : kGroups)
+        if ((kept & static_cast<Groups>(g)) == 0) hideGroup(g);
+}
+
+void showTerminal() {
+    screenPair->ShowFirst();
+    screenPair->HideSecond();
+    screenA->picture->Load(kTerminalPicture);
+    screenACaption->normal_look = screenA->primary_look;
+    screenACaption->hover_look = screenA->primary_look;
+    screenBCaption->normal_look = screenB->primary_look;
+    screenBCaption->hover_look = screenB->primary_look;
+}
+
+void setPercentScale(wText* percent, float scale) {
+    TextLook& look = percent->normal_look;
+    look.top_slant = 3;
+    look.xscale = scale;
+    look.yscale = scale;
+    percent->hover_look = look;
 }

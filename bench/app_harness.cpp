@@ -24,13 +24,11 @@ AppRun::AppRun(const fs::path& content) {
     fs::current_path(dir_);
     form_ = new TForm1();
     if (!form_->created) return;
-    Form1 = form_;
     platform::showMaximized();
 }
 
 AppRun::~AppRun() {
     delete form_;
-    Form1 = nullptr;
     if (!previousDir_.empty()) fs::current_path(previousDir_);
     std::error_code ignored;
     fs::remove_all(dir_, ignored);

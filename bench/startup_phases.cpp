@@ -52,13 +52,14 @@ int main(int argc, char** argv) {
     platform::makeOpenGLPanelCurrent();
     switchToFullScreen();
     phase("full screen");
-    if (createSceneObjects() >= 0) return 1;
+    if (createSceneObjects(platform::formWidth(), platform::formHeight()) >= 0) return 1;
     phase("scene objects");
-    setInitialRenderState();
+    setInitialRenderState(platform::clientWidth(), platform::clientHeight());
     phase("initial render state");
     if (!loadSceneResources()) return 1;
     phase("font and pictures");
     setUpWidgets();
+    bindButtons();
     phase("widgets");
     platform::swapBuffers();
     glFinish();

@@ -156,20 +156,6 @@ T* attach(T* node, CSICTL_Base* parent) {
     return node;
 }
 
-void fullScreen() {
-    const int h = platform::formHeight(), w = platform::formWidth();
-    platform::setBorderStyle(platform::BorderStyle::None);
-    platform::setWindowState(platform::WindowState::Normal);
-    platform::setLeft(0);
-    platform::setTop(0);
-    platform::setClientHeight(h);
-    platform::setClientWidth(w);
-    platform::setPanelTop(0);
-    platform::setPanelLeft(0);
-    platform::setPanelHeight(platform::clientHeight());
-    platform::setPanelWidth(platform::clientWidth());
-}
-
 bool buildScene() {
     const int fw = platform::formWidth(), fh = platform::formHeight();
     graphic = attach(new MainGraphic, &treeRoot);
@@ -249,7 +235,7 @@ void drawFrame() {
 
 void onPaint() {
     if (!sceneReady) {
-        fullScreen();
+        platform::coverScreen();
         if (!buildScene()) {
             platform::showMessageBox("Resource loading problem", "Error");
             platform::close();

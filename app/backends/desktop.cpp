@@ -1,11 +1,6 @@
 // The desktop backend of the window layer: one SDL2 window on an X server whose whole client
 // area is a double-buffered OpenGL 2.1 compatibility context, the message loop blocking on
 // SDL's queue, and SDL's own message box.
-#include <pthread.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,11 +13,15 @@
 namespace platform {
 namespace {
 
-using sdl::context;
 using sdl::window;
 
-bool maximized = false;
-BorderStyle border = BorderStyle::Single;
+// What the desktop keeps of its window besides SDL's: whether it is shown maximised, and
+// whether it has its frame.
+struct Desktop {
+    bool maximized = false;
+    bool bordered = true;
+};
+Desktop desktop;
 
 // The usable area of the screen the window is on (the whole screen where there is no panel).
 SDL_Rect usableBounds() {
@@ -36,7 +35,7 @@ SDL_Rect usableBounds() {
 // Frame sizes as the window manager reports them; zero without one.
 void borders(int& top, int& left, int& bottom, int& right) {
     top = left = bottom = right = 0;
-    if (window == nullptr || border == BorderStyle::None) return;
+    if (window == nullptr || !desktop.bordered) return;
     if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
         top = left = bottom = right = 0;
 }
@@ -49,42 +48,10 @@ bool hasVisibleDriver() {
            std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "evdev") != 0;
 }
 
-pid_t programPid = 0;
-
-// SIGTERM and SIGINT end the program at once, by that signal, whatever it is doing: also while
-// a message box waits for its OK, where SDL retries its wait through every interruption, and
-// where SDL's own handlers would only queue a quit that nobody reads until the box is gone.
-extern "C" void endBySignal(int sig) {
-    // The action is the default again (SA_RESETHAND); the signal, blocked while this handler
-    // runs, takes effect as it returns.
-    raise(sig);
-}
-
-// SDL shows its X11 message box in a child process it forks and waits for. A child of the
-// program must not outlive it: it is killed when the program ends, however that happens.
-extern "C" void tieChildToProgram() {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != programPid) _exit(1);  // the program ended before the tie was made
-}
-
-void installSignalHandling() {
-    if (programPid != 0) return;
-    programPid = getpid();
-    pthread_atfork(nullptr, nullptr, tieChildToProgram);
-    struct sigaction action {};
-    action.sa_handler = endBySignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-}
-
 }  // namespace
 
 bool createMainWindow(const char* caption) {
     tolerateMessagesToGoneWindows();  // before SDL: it chains to the handler it finds
-    installSignalHandling();          // before SDL, which would install its own otherwise
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "Cannot start SDL: %s\n", SDL_GetError());
         return false;
@@ -110,8 +77,7 @@ bool createMainWindow(const char* caption) {
     }
     SDL_GL_SetSwapInterval(0);  // unsupported under some servers; swaps then never block
     sdl::quitRequested = false;
-    border = BorderStyle::Single;
-    maximized = false;
+    desktop = Desktop{};
     sdl::startTimer();
     return true;
 }
@@ -125,7 +91,7 @@ void showMaximized() {
     SDL_SetWindowSize(window, r.w, r.h);
     SDL_ShowWindow(window);
     SDL_MaximizeWindow(window);
-    maximized = true;
+    desktop.maximized = true;
 }
 
 void destroyMainWindow() {
@@ -133,55 +99,30 @@ void destroyMainWindow() {
 }
 
 int formHeight() {
-    if (maximized) return usableBounds().h;
+    if (desktop.maximized) return usableBounds().h;
     int top, left, bottom, right;
     borders(top, left, bottom, right);
     return clientHeight() + top + bottom;
 }
 
 int formWidth() {
-    if (maximized) return usableBounds().w;
+    if (desktop.maximized) return usableBounds().w;
     int top, left, bottom, right;
     borders(top, left, bottom, right);
     return clientWidth() + left + right;
 }
 
-void setBorderStyle(BorderStyle style) {
-    border = style;
-    if (window != nullptr)
-        SDL_SetWindowBordered(window, style == BorderStyle::None ? SDL_FALSE : SDL_TRUE);
-}
-
-void setWindowState(WindowState state) {
+void coverScreen() {
     if (window == nullptr) return;
-    if (state == WindowState::Maximized) {
-        showMaximized();
-    } else {
-        SDL_RestoreWindow(window);
-        maximized = false;
-    }
-}
-
-void setLeft(int left) {
-    if (window == nullptr) return;
-    int x, y;
-    SDL_GetWindowPosition(window, &x, &y);
-    SDL_SetWindowPosition(window, left, y);
-}
-
-void setTop(int top) {
-    if (window == nullptr) return;
-    int x, y;
-    SDL_GetWindowPosition(window, &x, &y);
-    SDL_SetWindowPosition(window, x, top);
-}
-
-void setClientWidth(int width) {
-    if (window != nullptr) SDL_SetWindowSize(window, width, clientHeight());
-}
-
-void setClientHeight(int height) {
-    if (window != nullptr) SDL_SetWindowSize(window, clientWidth(), height);
+    // The maximised window's outer size, read before it changes.
+    const int height = formHeight();
+    const int width = formWidth();
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    desktop.bordered = false;
+    SDL_RestoreWindow(window);
+    desktop.maximized = false;
+    SDL_SetWindowPosition(window, 0, 0);
+    SDL_SetWindowSize(window, width, height);
 }
 
 int runMessageLoop() {
@@ -202,20 +143,11 @@ void showMessageBox(const char* text, const char* title) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
 }
 
-// The window covers the screen and the program stretches its canvas over it; links carry
+// The window covers the screen and the program stretches its canvas over it, whichever way the
+// screen is held (a screen turned upright gets its layout from the configuration); links carry
 // nothing here.
-void setContentAspect(int, int) {}
-
-// The canvas is stretched over the screen whichever way it is held; a screen turned upright
-// gets a layout of its own from the configuration.
-Orientation orientation() {
-    return Orientation::Landscape;
+const Page* page() {
+    return nullptr;
 }
-
-const char* sharedResult() {
-    return "";
-}
-
-void publishResult(const char*, const char*) {}
 
 }  // namespace platform

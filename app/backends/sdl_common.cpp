@@ -5,26 +5,12 @@
 namespace platform {
 namespace sdl {
 
-SDL_Window* window = nullptr;
-SDL_GLContext context = nullptr;
-bool quitRequested = false;
-TurnHandler turnHandler = nullptr;
+State state;
 
 namespace {
 
 // Window pixels far off any canvas, where the pointer of a lifted finger is taken to be.
 constexpr int kFarOff = -1000000;
-
-// The timer is a deadline in the message loop, on the UI thread: no second thread posts ticks,
-// and there is nothing to stop or wait out at shutdown.
-Uint32 nextTick = 0;
-
-PaintHandler paintHandler = nullptr;
-MouseButtonHandler mouseDownHandler = nullptr;
-MouseButtonHandler mouseUpHandler = nullptr;
-MouseMoveHandler mouseMoveHandler = nullptr;
-TimerHandler timerHandler = nullptr;
-KeyHandler keyDownHandler = nullptr;
 
 ShiftState currentShift() {
     const SDL_Keymod mod = SDL_GetModState();
@@ -79,19 +65,21 @@ bool toKey(SDL_Keycode sym, Key& key) {
 
 }  // namespace
 
+// The timer is a deadline in the message loop, on the UI thread: no second thread posts ticks,
+// and there is nothing to stop or wait out at shutdown.
 void startTimer() {
-    nextTick = SDL_GetTicks() + kTimerInterval;
+    state.nextTick = SDL_GetTicks() + kTimerInterval;
 }
 
 int untilNextTick() {
-    const Sint32 left = static_cast<Sint32>(nextTick - SDL_GetTicks());
+    const Sint32 left = static_cast<Sint32>(state.nextTick - SDL_GetTicks());
     return left > 0 ? left : 0;
 }
 
 void tickIfDue() {
     if (untilNextTick() > 0) return;
-    nextTick = SDL_GetTicks() + kTimerInterval;
-    if (timerHandler != nullptr) timerHandler();
+    state.nextTick = SDL_GetTicks() + kTimerInterval;
+    if (state.timer != nullptr) state.timer();
 }
 
 bool openWindow(const char* caption, int x, int y, int width, int height, Uint32 flags, int minor,
@@ -126,7 +114,7 @@ void closeWindow() {
 
 void paintNow() {
     makeOpenGLPanelCurrent();
-    if (paintHandler != nullptr) paintHandler();
+    if (state.paint != nullptr) state.paint();
 }
 
 void dispatch(const SDL_Event& e) {
@@ -148,25 +136,23 @@ void dispatch(const SDL_Event& e) {
             // system key held, a key is a shortcut of someone else's.
             if (e.key.repeat == 0 && (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
                 Key key;
-                if (keyDownHandler != nullptr && toKey(e.key.keysym.sym, key)) keyDownHandler(key);
+                if (state.keyDown != nullptr && toKey(e.key.keysym.sym, key)) state.keyDown(key);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             MouseButton button;
             if (!toButton(e.button.button, button)) break;
-            MouseButtonHandler h =
-                e.type == SDL_MOUSEBUTTONDOWN ? mouseDownHandler : mouseUpHandler;
+            MouseButtonHandler h = e.type == SDL_MOUSEBUTTONDOWN ? state.mouseDown : state.mouseUp;
             if (h != nullptr) h(button, currentShift(), e.button.x, e.button.y);
             // A finger that has lifted hovers nothing.
             if (e.type == SDL_MOUSEBUTTONUP && e.button.which == SDL_TOUCH_MOUSEID &&
-                mouseMoveHandler != nullptr)
-                mouseMoveHandler(currentShift(), kFarOff, kFarOff);
+                state.mouseMove != nullptr)
+                state.mouseMove(currentShift(), kFarOff, kFarOff);
             break;
         }
         case SDL_MOUSEMOTION:
-            if (mouseMoveHandler != nullptr)
-                mouseMoveHandler(currentShift(), e.motion.x, e.motion.y);
+            if (state.mouseMove != nullptr) state.mouseMove(currentShift(), e.motion.x, e.motion.y);
             break;
         default:
             break;
@@ -176,12 +162,6 @@ void dispatch(const SDL_Event& e) {
 }  // namespace sdl
 
 // ---- What both backends do alike ----
-
-// The panel always lies at 0,0 of the client area and covers it.
-void setPanelLeft(int) {}
-void setPanelTop(int) {}
-void setPanelWidth(int) {}
-void setPanelHeight(int) {}
 
 int clientWidth() {
     int w = 0, h = 0;
@@ -217,25 +197,25 @@ void swapBuffers() {
 }
 
 void setPaintHandler(PaintHandler handler) {
-    sdl::paintHandler = handler;
+    sdl::state.paint = handler;
 }
 void setMouseDownHandler(MouseButtonHandler handler) {
-    sdl::mouseDownHandler = handler;
+    sdl::state.mouseDown = handler;
 }
 void setMouseUpHandler(MouseButtonHandler handler) {
-    sdl::mouseUpHandler = handler;
+    sdl::state.mouseUp = handler;
 }
 void setMouseMoveHandler(MouseMoveHandler handler) {
-    sdl::mouseMoveHandler = handler;
+    sdl::state.mouseMove = handler;
 }
 void setTimerHandler(TimerHandler handler) {
-    sdl::timerHandler = handler;
+    sdl::state.timer = handler;
 }
 void setKeyDownHandler(KeyHandler handler) {
-    sdl::keyDownHandler = handler;
+    sdl::state.keyDown = handler;
 }
 void setTurnHandler(TurnHandler handler) {
-    sdl::turnHandler = handler;
+    sdl::state.turn = handler;
 }
 
 }  // namespace platform

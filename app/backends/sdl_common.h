@@ -13,10 +13,26 @@ namespace platform::sdl {
 
 constexpr Uint32 kTimerInterval = 50;  // ms
 
-extern SDL_Window* window;
-extern SDL_GLContext context;
-extern bool quitRequested;
-extern TurnHandler turnHandler;
+// What both backends keep: the window and its context, whether the loop is to end, when the
+// timer ticks next, and the program's handlers.
+struct State {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool quitRequested = false;
+    Uint32 nextTick = 0;
+    PaintHandler paint = nullptr;
+    MouseButtonHandler mouseDown = nullptr;
+    MouseButtonHandler mouseUp = nullptr;
+    MouseMoveHandler mouseMove = nullptr;
+    TimerHandler timer = nullptr;
+    KeyHandler keyDown = nullptr;
+    TurnHandler turn = nullptr;
+};
+extern State state;
+// The window, the context and the loop's end, as the backends name them.
+inline SDL_Window*& window = state.window;
+inline SDL_GLContext& context = state.context;
+inline bool& quitRequested = state.quitRequested;
 
 // Starts the timer's first interval now.
 void startTimer();

@@ -21,21 +21,26 @@
 
 #include "app/backends/sdl_common.h"
 #include "app/platform.h"
+#include "app/process.h"
 
 namespace platform {
 namespace {
 
-using sdl::context;
 using sdl::window;
-
-int aspectWidth = 640;
-int aspectHeight = 352;
-bool layoutPending = false;
-Orientation shownOrientation = Orientation::Landscape;
 
 // A fragment longer than this is no result of ours: 512 rows of one digit and a comma each.
 constexpr int kMaxFragment = 1100;
-std::string fragment;
+
+// What the page keeps besides SDL's: the proportions to show, whether the canvas is to be laid
+// out again, which way the window was held when last laid out, and the address's fragment.
+struct PageState {
+    int aspectWidth = 640;
+    int aspectHeight = 352;
+    bool layoutPending = false;
+    Orientation shown = Orientation::Landscape;
+    std::string fragment;
+};
+PageState page_;
 
 // clang-format off
 EM_JS(void, pageShowDialog, (const char* title, const char* text), {
@@ -88,10 +93,10 @@ struct Size {
 Size fitCanvas() {
     const double innerW = std::max(1.0, pageAreaWidth());
     const double innerH = std::max(1.0, pageAreaHeight());
-    double cssW = innerW, cssH = innerW * aspectHeight / aspectWidth;
+    double cssW = innerW, cssH = innerW * page_.aspectHeight / page_.aspectWidth;
     if (cssH > innerH) {
         cssH = innerH;
-        cssW = innerH * aspectWidth / aspectHeight;
+        cssW = innerH * page_.aspectWidth / page_.aspectHeight;
     }
     cssW = std::floor(cssW);
     cssH = std::floor(cssH);
@@ -116,7 +121,7 @@ void layOut() {
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
     // Laid out by the message loop, between the program's handlers, never inside one.
-    layoutPending = true;
+    page_.layoutPending = true;
     return EM_FALSE;
 }
 
@@ -151,11 +156,11 @@ bool createMainWindow(const char*) {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     const int length = pageFragmentLength();
     if (length > 0 && length <= kMaxFragment) {
-        fragment.assign(static_cast<size_t>(length) + 1, '\0');
-        pageFragment(fragment.data(), length + 1);
-        fragment.resize(static_cast<size_t>(length));
+        page_.fragment.assign(static_cast<size_t>(length) + 1, '\0');
+        pageFragment(page_.fragment.data(), length + 1);
+        page_.fragment.resize(static_cast<size_t>(length));
     }
-    shownOrientation = areaOrientation();
+    page_.shown = areaOrientation();
     sdl::quitRequested = false;
     sdl::startTimer();
     return true;
@@ -183,25 +188,21 @@ int formWidth() {
     return clientWidth();
 }
 
-// A page has no border, position or window state; its size follows the browser window.
-void setBorderStyle(BorderStyle) {}
-void setWindowState(WindowState) {}
-void setLeft(int) {}
-void setTop(int) {}
-void setClientWidth(int) {}
-void setClientHeight(int) {}
+// The canvas is the screen: it has no border, position or window state, and its size follows
+// the browser window.
+void coverScreen() {}
 
 int runMessageLoop() {
     SDL_Event e;
     while (!sdl::quitRequested) {
-        if (layoutPending) {
+        if (page_.layoutPending) {
             // A turn changes the program's layout, and with it the canvas's proportions.
             const Orientation now = areaOrientation();
-            if (now != shownOrientation) {
-                shownOrientation = now;
-                if (sdl::turnHandler != nullptr) sdl::turnHandler(now);
+            if (now != page_.shown) {
+                page_.shown = now;
+                if (sdl::state.turn != nullptr) sdl::state.turn(now);
             }
-            layoutPending = false;
+            page_.layoutPending = false;
             layOut();
             sdl::paintNow();
         }
@@ -220,23 +221,36 @@ void showMessageBox(const char* text, const char* title) {
     while (pageDialogOpen() != 0) emscripten_sleep(30);
 }
 
+namespace {
+
 void setContentAspect(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    aspectWidth = width;
-    aspectHeight = height;
-    layoutPending = true;
+    page_.aspectWidth = width;
+    page_.aspectHeight = height;
+    page_.layoutPending = true;
 }
 
-Orientation orientation() {
-    return shownOrientation;
+Orientation orientationShown() {
+    return page_.shown;
 }
 
 const char* sharedResult() {
-    return fragment.c_str();
+    return page_.fragment.c_str();
 }
 
 void publishResult(const char* positions, const char* summary) {
     pageSetResult(positions != nullptr ? positions : "", summary != nullptr ? summary : "");
 }
+
+constexpr Page kPage{setContentAspect, orientationShown, sharedResult, publishResult};
+
+}  // namespace
+
+const Page* page() {
+    return &kPage;
+}
+
+// The browser owns the page's process.
+void prepareProcess() {}
 
 }  // namespace platform

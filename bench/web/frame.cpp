@@ -47,7 +47,6 @@ double median(std::vector<double> v) {
 int main() {
     TForm1 form;
     if (!form.created) return 1;
-    Form1 = &form;
     platform::showMaximized();
     platform::repaint();  // the first paint builds the scene and takes the answers
     for (int i = 0; i < 100 && QuizState.requested != QuizState.current; ++i) {
@@ -75,6 +74,5 @@ int main() {
                   median(whole), median(background), platform::clientWidth(),
                   platform::clientHeight());
     EM_ASM({ Module.cqBenchResult = UTF8ToString($0); }, json);
-    Form1 = nullptr;
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "app/flow.h"
@@ -254,8 +255,33 @@ TEST(Startup, WithoutConfigurationNothingIsReported) {
     EXPECT_EQ(sceneReady, 1);
 }
 
+// The scene makes its objects with new (std::nothrow); this test program's own version of it
+// can refuse one, the `skip`+1-th of a given size, as memory that has run out would.
+std::size_t refusedSize = 0;
+int refusedAfter = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (refusedSize != 0 && size == refusedSize && refusedAfter-- == 0) {
+        refusedSize = 0;
+        return nullptr;
+    }
+    try {
+        return ::operator new(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+namespace {
+
+// A stage fails when the allocation of its object fails: the object's size and how many
+// objects of that size the stages before it make.
 struct StageCase {
     int stage;
+    std::size_t size;
+    int earlierOfThatSize;
     std::function<bool()> failedObjectMissing;
     std::function<bool()> earlierObjectPresent;
 };
@@ -265,11 +291,13 @@ class StageFailure : public ::testing::TestWithParam<StageCase> {};
 TEST_P(StageFailure, NamesTheStageAndKeepsWhatWasBuilt) {
     const StageCase& c = GetParam();
     AppSession app(SessionOptions().beforeFirstPaint());
-    sceneFailAtStage = c.stage;
+    refusedSize = c.size;
+    refusedAfter = c.earlierOfThatSize;
     ::testing::internal::CaptureStderr();
     app.firstPaint();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    sceneFailAtStage = -1;
+    EXPECT_EQ(refusedSize, 0u) << "no allocation of that size was refused";
+    refusedSize = 0;
     EXPECT_EQ(err, "Error: Error stage " + std::to_string(c.stage) + "\n");
     EXPECT_EQ(sceneReady, 0);
     EXPECT_TRUE(c.failedObjectMissing());
@@ -279,16 +307,19 @@ TEST_P(StageFailure, NamesTheStageAndKeepsWhatWasBuilt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Startup, StageFailure,
-    ::testing::Values(StageCase{0, [] { return mainGraphic == nullptr; }, [] { return true; }},
-                      StageCase{8, [] { return basement == nullptr; },
+    // Text widgets before stage 11: introText; 15: five; 17: five, ten answers and seven
+    // credits lines; 29: those, 48 review widgets, four screen texts and four result texts.
+    ::testing::Values(StageCase{0, sizeof(MainGraphic), 0, [] { return mainGraphic == nullptr; },
+                                [] { return true; }},
+                      StageCase{8, sizeof(wBasement), 0, [] { return basement == nullptr; },
                                 [] { return pictureTextureB != nullptr; }},
-                      StageCase{11, [] { return creditsButton == nullptr; },
+                      StageCase{11, sizeof(wText), 1, [] { return creditsButton == nullptr; },
                                 [] { return basement->first_child == introText; }},
-                      StageCase{15, [] { return answerButtons[0] == nullptr; },
+                      StageCase{15, sizeof(wText), 5, [] { return answerButtons[0] == nullptr; },
                                 [] { return basement->first_child == startButton; }},
-                      StageCase{17, [] { return reviewQuestions[0] == nullptr; },
+                      StageCase{17, sizeof(wText), 22, [] { return reviewQuestions[0] == nullptr; },
                                 [] { return creditsLines[6] != nullptr; }},
-                      StageCase{29, [] { return resultCommentB == nullptr; },
+                      StageCase{29, sizeof(wText), 78, [] { return resultCommentB == nullptr; },
                                 [] { return basement->first_child == resultCaptionB; }}),
     [](const auto& info) { return "Stage" + std::to_string(info.param.stage); });
 

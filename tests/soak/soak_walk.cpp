@@ -13,6 +13,7 @@
 #include "app/flow.h"
 #include "app/review.h"
 #include "app/scene.h"
+#include "app/screens.h"
 #include "base/cp1251.h"
 #include "data/config.h"
 #include "data/questions.h"

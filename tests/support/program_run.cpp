@@ -24,7 +24,6 @@ void ProgramRun::start() {
         ADD_FAILURE() << "the main window could not be created";
         return;
     }
-    Form1 = form_;
     platform::showMaximized();
 }
 
@@ -54,7 +53,6 @@ int ProgramRun::pixelY(int32_t cy) const {
 
 ProgramRun::~ProgramRun() {
     delete form_;
-    Form1 = nullptr;
     sceneReady = 0;
     sceneFailed = false;
     QuizState = QuizStateData{};

@@ -82,20 +82,13 @@ TEST_F(PlatformTest, MaximisedWindowSwitchesToBorderlessOverTheUsableArea) {
     const int h = platform::formHeight(), w = platform::formWidth();
     EXPECT_EQ(usable.h, h);
     EXPECT_EQ(usable.w, w);
-    platform::setBorderStyle(platform::BorderStyle::None);
-    platform::setWindowState(platform::WindowState::Normal);
-    platform::setLeft(0);
-    platform::setTop(0);
-    platform::setClientHeight(h);
-    platform::setClientWidth(w);
+    platform::coverScreen();
     EXPECT_EQ(w, platform::clientWidth());
     EXPECT_EQ(h, platform::clientHeight());
     EXPECT_EQ(w, platform::formWidth()) << "no frame once borderless";
     EXPECT_EQ(h, platform::formHeight());
-    platform::setClientWidth(300);
-    platform::setClientHeight(200);
-    EXPECT_EQ(300, platform::clientWidth());
-    EXPECT_EQ(200, platform::clientHeight());
+    EXPECT_EQ(nullptr, platform::page()) << "a desktop window is no page";
+    EXPECT_EQ(platform::Orientation::Landscape, platform::orientation());
 }
 
 TEST_F(PlatformTest, RepaintPaintsAtOnceWithTheContextCurrent) {
