@@ -1,5 +1,6 @@
 #include "app/flow.h"
 
+#include "app/describe.h"
 #include "app/platform.h"
 #include "app/result.h"
 #include "app/review.h"
@@ -7,6 +8,7 @@
 #include "app/screens.h"
 #include "base/cp1251.h"
 #include "data/config.h"
+#include "data/creatures.h"
 #include "data/questions.h"
 #include "quiz/scoring.h"
 #include "quiz/share.h"
@@ -66,9 +68,17 @@ bool enterQuestion() {
     return true;
 }
 
-void enterResult() {
-    composeResult(computeResult());
+ScoreResult enterResult() {
+    const ScoreResult r = computeResult();
+    composeResult(r);
     startButton->SetOnClick(onStart, 0);
+    return r;
+}
+
+// The page says the screen on show in HTML of its own.
+void announce() {
+    if (const platform::Page* page = platform::page())
+        page->describeScreen(describeScreen(QuizState.current));
 }
 
 }  // namespace
@@ -87,17 +97,21 @@ void performTransition() {
         case STATE_REVIEW:
             enterReview(QuizState.current != STATE_REVIEW, 0);
             break;
-        case STATE_RESULT:
-            enterResult();
+        case STATE_RESULT: {
+            const ScoreResult r = enterResult();
             // The answers go into the page's address, so the result can be passed on.
+            const bool identified = resultSummaryText[0] != 0;
             if (const platform::Page* page = platform::page())
                 page->publishResult(sharedPositions().c_str(),
-                                    cq::cp1251ToUtf8(resultSummaryText).c_str());
+                                    cq::cp1251ToUtf8(resultSummaryText).c_str(),
+                                    identified ? creatures[r.bestIndex].id : "");
             break;
+        }
         default:
             break;
     }
     QuizState.current = QuizState.requested;
+    announce();
 }
 
 void reshowCurrentScreen() {
@@ -126,6 +140,7 @@ void reshowCurrentScreen() {
     }
     QuizState.requested = waiting;
     RequestRepaint();
+    announce();
 }
 
 void bindButtons() {
@@ -162,7 +177,7 @@ void onExit(int32_t) {
 void onStart(int32_t) {
     resetAnswerState();
     // A new run: the address stops pointing at the last result.
-    if (const platform::Page* page = platform::page()) page->publishResult("", "");
+    if (const platform::Page* page = platform::page()) page->publishResult("", "", "");
     QuizState.requested = 0;
 }
 
@@ -199,4 +214,5 @@ void showReviewPage(int32_t finished) {
         return;
     }
     showPage(showReviewRows(reviewPos), reviewPos);
+    announce();
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/describe.h"
 #include "app/flow.h"
 #include "app/scene.h"
 #include "base/paths.h"
@@ -41,6 +42,7 @@ TForm1::TForm1() {
     platform::setTimerHandler(TimerTimer);
     platform::setKeyDownHandler(FormKeyDown);
     platform::setTurnHandler(FormTurn);
+    if (const platform::Page* page = platform::page()) page->setPressHandler(FormPress);
     // Configuration, statistics, creatures, questions, answer state, question table: all data
     // is in place before the window is first shown.
     loadQuizData();
@@ -268,10 +270,21 @@ wText* buttonForKey(platform::Key key) {
     return nullptr;
 }
 
-void TForm1::FormKeyDown(platform::Key key) {
+namespace {
+
+// What a click on the button does, and only where a click could reach it.
+void press(wText* button) {
     if (sceneReady == 0) return;
-    // What a click on the button does, and only where a click could reach it.
-    wText* button = buttonForKey(key);
     if (button == nullptr || !button->visible || button->on_click == nullptr) return;
     button->on_click(button->click_arg);
+}
+
+}  // namespace
+
+void TForm1::FormKeyDown(platform::Key key) {
+    press(buttonForKey(key));
+}
+
+void TForm1::FormPress(int id) {
+    press(describedButton(id));
 }

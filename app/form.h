@@ -28,6 +28,9 @@ class TForm1 {
     // Keys press the buttons on screen: a digit the answer shown at its place (1 the first,
     // 0 the tenth), Enter and Space the start / page / again button, Esc the exit button.
     static void FormKeyDown(platform::Key key);
+    // A button pressed in the page's own HTML (see platform::ScreenDescription): what a click
+    // on its widget does.
+    static void FormPress(int id);
     // The page turned: its layout follows (see applyLayout).
     static void FormTurn(platform::Orientation orientation);
 };

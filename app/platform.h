@@ -7,6 +7,9 @@
 // server, and the browser one, a canvas on a web page.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace platform {
 
 enum class MouseButton { Left, Right, Middle };
@@ -99,6 +102,29 @@ int runMessageLoop();
 // owner window where one can be shown, and returns once it is closed; UTF-8 texts.
 void showMessageBox(const char* text, const char* title);
 
+// What the screen shows, for a page to say in HTML of its own, which screen readers read and
+// press: the caption, the texts in reading order, and the buttons with their boxes. Texts are
+// UTF-8 without the font's colour codes.
+struct ScreenText {
+    bool heading = false;  // the question, the verdict, a screen's title; else a paragraph
+    std::string text;
+};
+struct ScreenButton {
+    int id = 0;  // what the page hands back when it is pressed
+    std::string text;
+    int x = 0, y = 0, width = 0, height = 0;  // the box a tap finds it in, canvas units
+};
+struct ScreenDescription {
+    std::string screen;  // intro, question, review, result or credits
+    std::string caption;
+    std::vector<ScreenText> texts;
+    std::vector<ScreenButton> buttons;  // in the order the eye reads them
+    std::string announcement;           // said as the screen comes: a question's number, a verdict
+    int canvasWidth = 0, canvasHeight = 0;
+};
+// A button of the description was pressed in the page.
+using PressHandler = void (*)(int id);
+
 // What a web page has that a desktop window does not; the desktop has none (page() is null
 // there: its canvas is stretched over the screen, held one way, and links carry nothing).
 struct Page {
@@ -109,9 +135,14 @@ struct Page {
     Orientation (*orientation)();
     // A result that travels in the page's address (after '#'): what the address brought at
     // start-up, and what to put there once a result is shown, with its verdict in a line for
-    // the page's title (UTF-8); empty texts clear both.
+    // the page's title (UTF-8) and the best creature's id (empty when nobody is identified);
+    // empty texts clear them.
     const char* (*sharedResult)();
-    void (*publishResult)(const char* positions, const char* summary);
+    void (*publishResult)(const char* positions, const char* summary, const char* creature);
+    // The screen on show, said in the page's HTML; a press there comes back to the handler
+    // between the other handlers.
+    void (*describeScreen)(const ScreenDescription& description);
+    void (*setPressHandler)(PressHandler handler);
 };
 const Page* page();
 

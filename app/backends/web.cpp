@@ -39,6 +39,7 @@ struct PageState {
     bool layoutPending = false;
     Orientation shown = Orientation::Landscape;
     std::string fragment;
+    PressHandler press = nullptr;
 };
 PageState page_;
 
@@ -70,6 +71,14 @@ EM_JS(int, pageFragmentLength, (), {
 });
 EM_JS(void, pageFragment, (char* out, int room), {
     stringToUTF8(location.hash.replace(/^#/, ""), out, room);
+});
+EM_JS(void, pageDescribe, (const char* json), {
+    Module.cqDescribe(JSON.parse(UTF8ToString(json)));
+});
+// The next button pressed in the page's HTML since the last call, or -1.
+EM_JS(int, pageNextPress, (), {
+    const presses = Module.cqPresses || [];
+    return presses.length > 0 ? presses.shift() : -1;
 });
 EM_JS(void, pageSetResult, (const char* positions, const char* summary), {
     const hash = UTF8ToString(positions);
@@ -207,6 +216,9 @@ int runMessageLoop() {
             sdl::paintNow();
         }
         while (!sdl::quitRequested && SDL_PollEvent(&e) != 0) sdl::dispatch(e);
+        // Buttons pressed in the page's HTML come like clicks, between the other events.
+        for (int id; !sdl::quitRequested && (id = pageNextPress()) >= 0;)
+            if (page_.press != nullptr) page_.press(id);
         if (!sdl::quitRequested) sdl::tickIfDue();
         // Input that comes meanwhile waits in SDL's queue; the program answers it on the next
         // tick at the latest, as it answers clicks on the desktop.
@@ -238,11 +250,54 @@ const char* sharedResult() {
     return page_.fragment.c_str();
 }
 
-void publishResult(const char* positions, const char* summary) {
+void publishResult(const char* positions, const char* summary, const char*) {
     pageSetResult(positions != nullptr ? positions : "", summary != nullptr ? summary : "");
 }
 
-constexpr Page kPage{setContentAspect, orientationShown, sharedResult, publishResult};
+// A JSON string of UTF-8 text.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+void describeScreen(const ScreenDescription& d) {
+    std::string json = "{\"screen\":" + quoted(d.screen) + ",\"caption\":" + quoted(d.caption) +
+                       ",\"announcement\":" + quoted(d.announcement) + ",\"canvas\":[" +
+                       std::to_string(d.canvasWidth) + "," + std::to_string(d.canvasHeight) +
+                       "],\"texts\":[";
+    for (size_t i = 0; i < d.texts.size(); ++i)
+        json += (i ? "," : "") + std::string("{\"heading\":") +
+                (d.texts[i].heading ? "true" : "false") + ",\"text\":" + quoted(d.texts[i].text) +
+                "}";
+    json += "],\"buttons\":[";
+    for (size_t i = 0; i < d.buttons.size(); ++i) {
+        const ScreenButton& b = d.buttons[i];
+        json += (i ? "," : "") + std::string("{\"id\":") + std::to_string(b.id) +
+                ",\"text\":" + quoted(b.text) + ",\"box\":[" + std::to_string(b.x) + "," +
+                std::to_string(b.y) + "," + std::to_string(b.width) + "," +
+                std::to_string(b.height) + "]}";
+    }
+    pageDescribe((json + "]}").c_str());
+}
+
+void setPressHandler(PressHandler handler) {
+    page_.press = handler;
+}
+
+constexpr Page kPage{setContentAspect, orientationShown, sharedResult,
+                     publishResult,    describeScreen,   setPressHandler};
 
 }  // namespace
 

@@ -41,7 +41,7 @@ APP_RANKS = [
     (r"app/backends/", 0),
     (r"app/quiz_state\.h$", 1),
     (r"app/scene\.(h|cpp)$", 2),
-    (r"app/(screens|result|review)\.(h|cpp)$", 3),
+    (r"app/(screens|result|review|describe)\.(h|cpp)$", 3),
     (r"app/flow\.(h|cpp)$", 4),
     (r"app/(form|command_line)\.(h|cpp)$", 5),
     (r"app/main\.cpp$", 6),

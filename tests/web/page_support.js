@@ -50,7 +50,7 @@ function launch() {
     headless: true,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
            '--disable-background-networking', '--disable-component-update', '--no-first-run',
-           '--disable-sync', '--disable-quic'],
+           '--disable-sync', '--disable-quic', '--force-renderer-accessibility'],
   });
 }
 
