@@ -41,6 +41,7 @@ const rows = dump.question_table.length;
 // buttons and each question's answers stand, and the boxes a tap finds them in.
 const upright = ['--layout', 'config/layouts/portrait.txt'];
 const tall = { dump: tool(...upright, 'dump'), places: tool(...upright, 'places') };
+const places = tool('places');
 const PORTRAIT = { width: tall.dump.settings.window_width, height: tall.dump.settings.window_height };
 const TALL_WHOLE = [0, 36, PORTRAIT.width, PORTRAIT.height];
 // A point of a box (from places) a finger taps: 1 unit inside its top or bottom edge, or its
@@ -389,7 +390,166 @@ async function waitForShape(page, canvas, what) {
   }
 }
 
+// The accessibility tree as a screen reader gets it: its nodes in document order, with their
+// role, name and level, the focused one marked, and a way to press a button.
+async function tree(page) {
+  const out = [];
+  const walk = (node) => {
+    out.push(node);
+    for (const child of node.children || []) walk(child);
+  };
+  walk(await page.page.accessibility.snapshot({ interestingOnly: true }));
+  return out;
+}
+// Names as a listener hears them: no colour codes, no-break spaces as spaces, blanks folded.
+const said = (text) => (text || '').replace(/[\u0001-\u0008]/g, '').replace(/\u00a0/g, ' ')
+  .replace(/\s+/g, ' ').trim();
+async function waitForTree(page, predicate, what, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const nodes = await tree(page);
+    if (predicate(nodes)) return nodes;
+    check(Date.now() < end, `timed out waiting for ${what}: ${nodes.map((n) => `${n.role}:${said(n.name)}`).join(' | ')}`);
+    await sleep(100);
+  }
+}
+const buttons = (nodes) => nodes.filter((n) => n.role === 'button');
+const heading = (nodes) => nodes.find((n) => n.role === 'heading' && n.level === 2);
+// Presses a button found in the tree by what it says, as a screen reader's "activate" does.
+async function pressNamed(page, nodes, name) {
+  const node = buttons(nodes).find((n) => said(n.name) === said(name));
+  check(node, `no button "${said(name)}" in ${buttons(nodes).map((n) => said(n.name))}`);
+  const handle = await node.elementHandle();
+  await handle.evaluate((e) => e.click());
+}
+// The names of the buttons Tab walks through from the screen's heading, once round.
+async function tabOrder(page, count) {
+  const names = [];
+  for (let i = 0; i < count; ++i) {
+    await page.page.keyboard.press('Tab');
+    names.push(await page.page.evaluate(() => document.activeElement.textContent));
+  }
+  return names.map(said);
+}
+const focusedIs = (nodes, node) => node && node.focused === true;
+
+// axe-core's WCAG 2.1 A and AA rules on the page as it is.
+async function axeViolations(page) {
+  const source = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+  await page.page.evaluate(source);
+  const result = await page.page.evaluate(() => axe.run(document, {
+    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] } }));
+  return result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`);
+}
+
 Object.assign(cases, {
+  // A whole questionnaire through the accessibility tree alone, as a screen reader plays it:
+  // each screen's heading has the focus, Tab walks its buttons in the order the eye reads them,
+  // the answers are pressed by what they say (a different one in every row); the address holds
+  // the answers pressed, and the tree the review's comments, the verdict, and both creatures
+  // with their percentages.
+  async 'a11y-play'(browser, site) {
+    const page = await Page.open(browser, site.url);
+    const text = (key) => dump.styles[key].text;
+    let nodes = await waitForTree(page, (ns) => buttons(ns).some((b) => said(b.name) === said(text('txtb_start'))), 'the intro');
+    check(nodes.some((n) => n.role === 'heading' && n.focused), 'no heading has the focus on the intro');
+    // The buttons along the bottom, left to right (the places the landscape layout gives them).
+    const bottom = ['txtb_copy', 'txtb_start', 'txtb_exit'].sort((a, b) => places.buttons[a].x - places.buttons[b].x);
+    const order = await tabOrder(page, 3);
+    check(JSON.stringify(order) === JSON.stringify(bottom.map((k) => said(text(k)))), `Tab walks ${order}`);
+    // A ring over the canvas where the focused button is (the last one Tab reached).
+    const ring = await page.page.evaluate(() => {
+      const r = document.getElementById('cq-ring').getBoundingClientRect();
+      return { shown: getComputedStyle(document.getElementById('cq-ring')).display !== 'none',
+               x: r.x, y: r.y, width: r.width, height: r.height };
+    });
+    const [bx, by] = await page.exactPoint([places.buttons[bottom[2]].x, places.buttons[bottom[2]].tap_top]);
+    check(ring.shown && Math.abs(ring.x - bx) <= 5 && Math.abs(ring.y - by) <= 5,
+          `the focus ring at ${JSON.stringify(ring)}, the button at ${bx},${by}`);
+    await pressNamed(page, nodes, text('txtb_start'));
+    const positions = spreadPositions();
+    const comments = [];
+    for (const [r, row] of dump.question_table.entries()) {
+      const question = said(row.question);
+      nodes = await waitForTree(page, (ns) => heading(ns) && said(heading(ns).name) === question, `question ${r + 1}`);
+      check(focusedIs(nodes, heading(nodes)), `question ${r + 1}'s heading has not the focus`);
+      const answerNames = row.answers.map((a) => said(dump.answers[a].text));
+      const shown = buttons(nodes).map((b) => said(b.name));
+      check(JSON.stringify(shown.slice(0, answerNames.length)) === JSON.stringify(answerNames),
+            `question ${r + 1}'s buttons ${shown}`);
+      if (r === 0) {
+        const walked = await tabOrder(page, shown.length);
+        check(JSON.stringify(walked) === JSON.stringify(shown), `Tab walks ${walked}, not ${shown}`);
+      }
+      comments.push(said(dump.answers[row.answers[positions[r]]].comment));
+      await pressNamed(page, nodes, dump.answers[row.answers[positions[r]]].text);
+    }
+    // The review's pages, as far as the result: each page button turns to other texts.
+    const heard = new Set();
+    const textsOf = (ns) => ns.filter((n) => n.role === 'StaticText').map((n) => said(n.name));
+    for (let pages = 0; (await page.title()) === 'creaquiz'; ++pages) {
+      check(pages <= rows, 'the review never reached the result');
+      nodes = await waitForTree(page, (ns) => buttons(ns).some((b) => [text('txtb_more'), text('txtb_result')]
+        .map(said).includes(said(b.name))), 'a review page');
+      const page1 = textsOf(nodes).join('|');
+      page1.split('|').forEach((t) => heard.add(t));
+      const next = [text('txtb_more'), text('txtb_result')].find((t) => buttons(nodes).some((b) => said(b.name) === said(t)));
+      await pressNamed(page, nodes, next);
+      const end = Date.now() + 10000;
+      while ((await page.title()) === 'creaquiz' && textsOf(await tree(page)).join('|') === page1) {
+        check(Date.now() < end, 'the review page did not turn');
+        await sleep(100);
+      }
+    }
+    if (dump.settings.analyse_answers) {
+      for (const c of comments.filter((c) => c.length > 0))
+        check(heard.has(c), `the review's comment "${c}" was never in the tree`);
+    }
+    check((await page.hash()) === '#' + positions.join(','), `address ${await page.hash()}, pressed ${positions}`);
+    const verdict = tool('score', ...positions.map(String));
+    const best = dump.creatures.find((c) => c.id === verdict.bestId);
+    const second = dump.creatures.find((c) => c.id === verdict.secondId);
+    nodes = await waitForTree(page, (ns) => ns.some((n) => said(n.name).startsWith(said(best.name) + ', ')), 'the result');
+    const texts = nodes.map((n) => said(n.name));
+    check(focusedIs(nodes, heading(nodes)), "the result's heading has not the focus");
+    check(said(heading(nodes).name).includes(String(verdict.accuracy)), `the verdict heading "${heading(nodes).name}"`);
+    const shownBest = verdict.bestPercent + (verdict.bestPercent + verdict.secondPercent < 100 ? 1 : 0);
+    check(texts.includes(`${said(best.name)}, ${shownBest}%`), `no "${best.name}, ${shownBest}%" in ${texts}`);
+    if (second && verdict.secondPercent > 0)
+      check(texts.includes(`${said(second.name)}, ${verdict.secondPercent}%`), `no "${second.name}, ${verdict.secondPercent}%"`);
+    const news = await page.page.evaluate(() => document.getElementById('cq-news').textContent);
+    check(said(news).includes(said(best.name)), `the live region says "${news}"`);
+    check(page.errors.length === 0, `page errors: ${page.errors}`);
+  },
+
+  // No WCAG 2.1 A or AA rule of axe-core is broken on the intro, a question, a review page,
+  // the result (a shared address) and the page left after the end.
+  async 'a11y-axe'(browser, site) {
+    const page = await Page.open(browser, site.url);
+    let nodes = await waitForTree(page, (ns) => buttons(ns).length > 0, 'the intro');
+    const found = {};
+    found.intro = await axeViolations(page);
+    await pressNamed(page, nodes, dump.styles.txtb_start.text);
+    for (let r = 0; r < rows; ++r) {
+      nodes = await waitForTree(page, (ns) => heading(ns) && said(heading(ns).name) === said(dump.question_table[r].question), `question ${r + 1}`);
+      if (r === 0) found.question = await axeViolations(page);
+      await pressNamed(page, nodes, dump.answers[dump.question_table[r].answers[0]].text);
+    }
+    if (dump.settings.analyse_answers) {
+      await waitForTree(page, (ns) => heading(ns) && said(heading(ns).name) !== said(dump.question_table[rows - 1].question), 'the review');
+      found.review = await axeViolations(page);
+    }
+    const result = await Page.open(browser, `${site.url}#${new Array(rows).fill(0).join(',')}`);
+    await result.waitForTitle((t) => t !== 'creaquiz', 'the shared result');
+    await waitForTree(result, (ns) => heading(ns) !== undefined, "the result's heading");
+    found.result = await axeViolations(result);
+    await result.page.keyboard.press('Escape');
+    await result.waitForSelector('#cq-exit');
+    found.exit = await axeViolations(result);
+    const bad = Object.entries(found).filter(([, v]) => v.length > 0);
+    check(bad.length === 0, bad.map(([k, v]) => `${k}: ${v.join('; ')}`).join('\n'));
+  },
+
   // A whole questionnaire by taps alone on a phone held upright, with a different answer in
   // every row, each tapped at another edge of its box; the answers in the address and the
   // verdict are the ones creaquiz-tool score gives for them. On the way the phone is turned, on
