@@ -321,6 +321,35 @@ TEST_P(Bmp8Test, IndicesBecomeAlphaOverWhite) {
 INSTANTIATE_TEST_SUITE_P(RowOrder, Bmp8Test, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "TopDown" : "BottomUp"; });
 
+// A BMP with a side of 0 is a picture without pixels; its texture is one pixel on that side,
+// transparent.
+struct NoPixelsCase {
+    const char* name;
+    int width, height;  // in the file
+    int32_t textureW, textureH;
+};
+
+class BmpWithoutPixelsTest : public TextureTest,
+                             public ::testing::WithParamInterface<NoPixelsCase> {};
+
+TEST_P(BmpWithoutPixelsTest, BecomesATransparentTextureOfOnePixelOnThatSide) {
+    const NoPixelsCase& c = GetParam();
+    writeBmp8(dir / "none.bmp", c.width, c.height, {}, {});
+    gTexture8 texture(&graphic);
+    ASSERT_TRUE(texture.Load((dir / "none.bmp").c_str()));
+    EXPECT_EQ(c.textureW, texture.width);
+    EXPECT_EQ(c.textureH, texture.height);
+    EXPECT_NE(0u, texture.gl_name);
+    for (int i = 0; i < texture.width * texture.height; ++i)
+        EXPECT_EQ(0, texture.pixels[i * 4 + 3]) << "pixel " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, BmpWithoutPixelsTest,
+                         ::testing::Values(NoPixelsCase{"NoWidth", 0, 3, 1, 3},
+                                           NoPixelsCase{"NoHeight", 4, 0, 4, 1},
+                                           NoPixelsCase{"Neither", 0, 0, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TextureTest, AlphaTextureDrawsWhiteWhereTheValueIs255AndNothingWhereItIs0) {
     std::vector<uint8_t> checker(8 * 8);
     for (int y = 0; y < 8; ++y)
