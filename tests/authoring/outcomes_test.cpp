@@ -20,7 +20,7 @@
 #include "tools/random.h"
 #include "tools/terminal.h"
 
-namespace authoring {
+namespace cqtest::authoring {
 namespace {
 
 using cqtool::AnswerSheet;
@@ -423,4 +423,4 @@ TEST(ReadObserver, WatchingChangesNothingTheReadersRead) {
 }
 
 }  // namespace
-}  // namespace authoring
+}  // namespace cqtest::authoring

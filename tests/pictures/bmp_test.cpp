@@ -13,9 +13,9 @@
 
 namespace {
 
-using testing_bmp::bmpBytes;
-using testing_bmp::BmpFile;
-using testing_bmp::Rgb;
+using cqtest::bmp::bmpBytes;
+using cqtest::bmp::BmpFile;
+using cqtest::bmp::Rgb;
 
 class BmpTest : public ::testing::Test {
   protected:
