@@ -3,14 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-
-// The blanks that "%d" and "%f" skip in the C locale.
-bool isBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-}  // namespace
+#include "base/strings.h"
 
 bool parseWhole(const char* text, int32_t& out) {
     while (isBlank(*text)) ++text;

@@ -32,3 +32,7 @@ void copyLimited(char* to, const char* from, int maxChars) {
     std::memcpy(to, from, n);
     to[n] = 0;
 }
+
+bool isBlank(int c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}

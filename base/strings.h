@@ -9,5 +9,9 @@ char* removeLeadingQuote(char* text);
 // Returns text + 1 when it starts with a double quote, else text.
 const char* skipLeadingQuote(const char* text);
 
+// The blanks that "%s", "%d" and "%f" of C skip in the C locale: the space, and the tab,
+// line feed, vertical tab, form feed and carriage return. `c` is a byte or getc's result.
+bool isBlank(int c);
+
 // Copies at most maxChars characters of `from` and a terminating zero into `to`.
 void copyLimited(char* to, const char* from, int maxChars);

@@ -18,10 +18,9 @@ namespace fs = std::filesystem;
 namespace bench {
 
 AppRun::AppRun(const fs::path& content) {
-    dir_ = makeTempDir("app");
-    fs::copy(content, dir_, fs::copy_options::recursive);
+    fs::copy(content, dir_.root(), fs::copy_options::recursive);
     previousDir_ = fs::current_path();
-    fs::current_path(dir_);
+    fs::current_path(dir_.root());
     form_ = new TForm1();
     if (!form_->created) return;
     platform::showMaximized();
@@ -30,8 +29,6 @@ AppRun::AppRun(const fs::path& content) {
 AppRun::~AppRun() {
     delete form_;
     if (!previousDir_.empty()) fs::current_path(previousDir_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
 }
 
 int AppRun::pixelX(int32_t cx) {

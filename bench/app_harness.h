@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/form.h"
+#include "tests/support/temp_dir.h"
 #include "widgets/text.h"
 
 namespace bench {
@@ -32,7 +33,7 @@ class AppRun {
     static void pointAt(const wText* widget, int& x, int& y);
 
   private:
-    std::filesystem::path dir_;
+    cqtest::TempDir dir_{"cq-bench-app"};
     std::filesystem::path previousDir_;
     TForm1* form_ = nullptr;
 };

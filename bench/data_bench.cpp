@@ -15,6 +15,7 @@
 #include "data/statistics.h"
 #include "quiz/scoring.h"
 #include "quiz/startup.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -104,7 +105,8 @@ void BM_ReadQuestions(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     const fs::path content = CQ_CONTENT_DIR;
-    const fs::path root = bench::makeTempDir("data");
+    const cqtest::TempDir temp("cq-bench-data");
+    const fs::path& root = temp.root();
     for (const char* variant : {"varden", "tessor", "kolm"}) {
         dirs[variant] = root / variant;
         bench::copyShippedData(content, dirs[variant], variant);
@@ -132,6 +134,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     fs::current_path("/");
-    fs::remove_all(root);
     return 0;
 }

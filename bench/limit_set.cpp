@@ -1,12 +1,6 @@
 #include "bench/limit_set.h"
 
-#include <stdlib.h>
-
-#include <fstream>
-#include <stdexcept>
-#include <vector>
-
-#include "base/cp1251.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -70,13 +64,6 @@ std::string groupName(int g) {
     return std::string("grp_") + kFirst[g % 16] + kSecond[g / 16 * 4];
 }
 
-void writeCp1251(const fs::path& path, const std::string& utf8) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << cq::utf8ToCp1251(utf8);
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
 std::string statistics() {
     Lcg rng;
     std::string s;
@@ -134,9 +121,10 @@ void writeLimitSet(const fs::path& dir, const fs::path& config) {
     fs::create_directories(dir / "config");
     fs::copy_file(config, dir / "config" / "config.txt", fs::copy_options::overwrite_existing);
     const fs::path set = dir / "database" / "varden";
-    writeCp1251(set / "creastat.txt", statistics());
-    writeCp1251(set / "creabase.txt", creatureBase());
-    writeCp1251(set / "creaques.txt", questionFile());
+    // The files as an author writes them: Russian texts in Windows-1251.
+    cqtest::writeBytes(set / "creastat.txt", cqtest::w1251(statistics()));
+    cqtest::writeBytes(set / "creabase.txt", cqtest::w1251(creatureBase()));
+    cqtest::writeBytes(set / "creaques.txt", cqtest::w1251(questionFile()));
 }
 
 void copyShippedData(const fs::path& content, const fs::path& dir, const std::string& variant) {
@@ -145,14 +133,6 @@ void copyShippedData(const fs::path& content, const fs::path& dir, const std::st
     fs::copy(content / "database", dir / "database", fs::copy_options::recursive);
     fs::copy_file(content / "config" / "variants" / (variant + ".txt"),
                   dir / "config" / "config.txt", fs::copy_options::overwrite_existing);
-}
-
-fs::path makeTempDir(const char* tag) {
-    std::string pattern = std::string("/tmp/cq-bench-") + tag + "-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back(0);
-    if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return fs::path(buffer.data());
 }
 
 uint64_t fileBytes(const fs::path& path) {

@@ -19,9 +19,6 @@ void writeLimitSet(const std::filesystem::path& dir, const std::filesystem::path
 void copyShippedData(const std::filesystem::path& content, const std::filesystem::path& dir,
                      const std::string& variant);
 
-// A fresh folder under /tmp; removed by the caller.
-std::filesystem::path makeTempDir(const char* tag);
-
 // Size of a file in bytes, 0 when missing.
 uint64_t fileBytes(const std::filesystem::path& path);
 

@@ -12,6 +12,7 @@
 #include "data/statistics.h"
 #include "quiz/scoring.h"
 #include "quiz/startup.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +47,8 @@ void BM_ComputeResult(benchmark::State& state, Calculator variant) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path root = bench::makeTempDir("scoring");
+    const cqtest::TempDir temp("cq-bench-scoring");
+    const fs::path& root = temp.root();
     bench::writeLimitSet(root, fs::path(CQ_CONTENT_DIR) / "config" / "config.txt");
     fs::current_path(root);
     loadQuizData();
@@ -71,6 +73,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     fs::current_path("/");
-    fs::remove_all(root);
     return 0;
 }

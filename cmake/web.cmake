@@ -20,7 +20,8 @@ add_library(OpenGL::GLU INTERFACE IMPORTED)
 
 option(CQ_WEB_ASSERTIONS "Check emscripten's runtime and GL emulation as the page runs" OFF)
 
-# The program as creaquiz.js and creaquiz.wasm, for web/index.html to load.
+# The program as creaquiz.js and creaquiz.wasm, for the page to load (app/backends/web.html,
+# which scripts/web-site.sh lays out as the site's index.html).
 function(cq_web_program target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
@@ -34,7 +35,7 @@ function(cq_web_program target)
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0
-    # The questionnaire's files arrive as packages the page chooses (see scripts/web.sh).
+    # The questionnaire's files arrive as packages the page chooses (see scripts/web-site.sh).
     -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=['FS']"
   )

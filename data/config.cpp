@@ -378,7 +378,9 @@ void rereadLayout(const char* configPath, const char* layoutPath) {
 }
 
 namespace {
-const CalculatorWord calculatorWords[] = {
+// The one list of the variants: the reader, creaquiz-tool's --calculator and the page's choice
+// of questionnaire set (devtools/variant_sets.cpp) all read it.
+const CalculatorWord kCalculatorWords[] = {
     {"varden", Calculator::varden, 0},
     {"alt_varden", Calculator::alt_varden, 0},
     {"tessor", Calculator::tessor, 1},
@@ -386,14 +388,18 @@ const CalculatorWord calculatorWords[] = {
 };
 }  // namespace
 
+std::span<const CalculatorWord> calculatorWords() {
+    return kCalculatorWords;
+}
+
 const CalculatorWord* findCalculatorWord(const char* word) {
-    for (const CalculatorWord& c : calculatorWords)
+    for (const CalculatorWord& c : kCalculatorWords)
         if (namesEqual(word, c.word)) return &c;
     return nullptr;
 }
 
 const CalculatorWord& calculatorWordOf(Calculator calculator) {
-    for (const CalculatorWord& c : calculatorWords)
+    for (const CalculatorWord& c : kCalculatorWords)
         if (c.calculator == calculator) return c;
-    return calculatorWords[0];
+    return kCalculatorWords[0];
 }

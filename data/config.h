@@ -105,6 +105,8 @@ struct CalculatorWord {
     Calculator calculator;
     int32_t database_set;
 };
+// Every variant's entry, in the order of Calculator.
+std::span<const CalculatorWord> calculatorWords();
 // The entry whose word matches (case of a-z ignored), or null.
 const CalculatorWord* findCalculatorWord(const char* word);
 // The entry of a variant.

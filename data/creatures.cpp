@@ -15,19 +15,15 @@ namespace {
 
 constexpr int TOKEN_CHARS = 4096;
 
-// Names are kept to NAME_CHARS characters; a longer name is looked up by the part kept.
-void copyName(char (&to)[NAME_CHARS + 1], const char* from) {
-    copyLimited(to, from, NAME_CHARS);
-}
-
-}  // namespace
-
-namespace {
 // The creature found or added last: a statistics file gives all lines of a creature together.
 // Ids in the table are unique (findOrAddCreature adds only what it cannot find), so a match
 // there is the one the search would find.
 int32_t lastCreature = -1;
 }  // namespace
+
+void copyName(char (&to)[NAME_CHARS + 1], const char* from) {
+    copyLimited(to, from, NAME_CHARS);
+}
 
 int32_t findCreature(const char* id) {
     char key[NAME_CHARS + 1];

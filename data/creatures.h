@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "base/numbers.h"
 #include "data/vstring.h"
 
 constexpr int MAX_CREATURES = 128;
@@ -19,6 +20,14 @@ struct Creature {
 
 extern Creature creatures[MAX_CREATURES];
 extern int32_t creatureCount;
+// The creatures that can be read: creatureCount within 0 .. MAX_CREATURES.
+inline int32_t creaturesInUse() {
+    return countInUse(creatureCount, MAX_CREATURES);
+}
+
+// A name of the tables (creature id, group, parameter) cut to NAME_CHARS characters: a longer
+// name is kept, and looked up, by the part kept.
+void copyName(char (&to)[NAME_CHARS + 1], const char* from);
 
 int32_t findCreature(const char* id);
 int32_t findOrAddCreature(const char* id);

@@ -56,12 +56,6 @@ void noteEntry(ReadNote note, int32_t number, int32_t index = 0) {
 // The tables hold their start values before any code runs.
 [[maybe_unused]] const bool initialisedAtStart = (clearQuestionPool(), true);
 
-int32_t usedParameters() {
-    return parameterCount < 0                ? 0
-           : parameterCount > MAX_PARAMETERS ? MAX_PARAMETERS
-                                             : parameterCount;
-}
-
 }  // namespace
 
 void clearQuestionPool() {
@@ -174,7 +168,7 @@ void recordAnswerEffect(int32_t parameter, int32_t value) {
         noteEntry(ReadNote::effectDropped, answerTotal == 0 ? kNoEntryYet : kTableFull, parameter);
         return;
     }
-    if (parameter < 0 || parameter >= usedParameters()) return;
+    if (parameter < 0 || parameter >= parametersInUse()) return;
     noteEntry(ReadNote::effectAdded, answerTotal - 1, parameter);
     answerEffects[answerEffectCount++] = AnswerEffect{answerTotal - 1, parameter, value};
     if (!touched[parameter]) {
@@ -186,7 +180,7 @@ void recordAnswerEffect(int32_t parameter, int32_t value) {
 }
 
 void closeAnswer() {
-    const int32_t used = usedParameters();
+    const int32_t used = parametersInUse();
     for (int32_t i = 0; i < touchedCount; ++i) {
         const int32_t p = touchedList[i];
         if (p >= used) continue;
@@ -200,7 +194,7 @@ void closeAnswer() {
 }
 
 void closeQuestion() {
-    const int32_t used = usedParameters();
+    const int32_t used = parametersInUse();
     int32_t kept = 0;
     for (int32_t i = 0; i < touchedCount; ++i) {
         const int32_t p = touchedList[i];

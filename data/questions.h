@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/numbers.h"
 #include "data/statistics.h"
 #include "data/vstring.h"
 
@@ -32,6 +33,16 @@ extern option answers[MAX_ANSWERS];
 extern int32_t answerTotal;
 extern AnswerEffect answerEffects[MAX_EFFECTS];
 extern int32_t answerEffectCount;
+// The questions, answers and effects that can be read: each count within 0 .. its table's size.
+inline int32_t questionsInUse() {
+    return countInUse(questionCount, MAX_QUESTIONS);
+}
+inline int32_t answersInUse() {
+    return countInUse(answerTotal, MAX_ANSWERS);
+}
+inline int32_t effectsInUse() {
+    return countInUse(answerEffectCount, MAX_EFFECTS);
+}
 
 extern int32_t parameterMinSum[MAX_PARAMETERS];
 extern int32_t parameterMaxSum[MAX_PARAMETERS];
@@ -46,9 +57,7 @@ struct QuestionRow {
     int32_t answerIndex[MAX_ROW_ANSWERS] = {};
 
     // The answers that can be read: answerCount within 0 .. MAX_ROW_ANSWERS.
-    int32_t answersInUse() const {
-        return answerCount < 0 ? 0 : answerCount > MAX_ROW_ANSWERS ? MAX_ROW_ANSWERS : answerCount;
-    }
+    int32_t answersInUse() const { return countInUse(answerCount, MAX_ROW_ANSWERS); }
 };
 
 struct QuestionTableData {
@@ -56,9 +65,7 @@ struct QuestionTableData {
     int32_t count = 0;
 
     // The rows that can be read: count within 0 .. MAX_QUESTIONS.
-    int32_t rowsInUse() const {
-        return count < 0 ? 0 : count > MAX_QUESTIONS ? MAX_QUESTIONS : count;
-    }
+    int32_t rowsInUse() const { return countInUse(count, MAX_QUESTIONS); }
 };
 extern QuestionTableData QuestionTable;
 

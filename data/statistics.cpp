@@ -23,16 +23,6 @@ namespace {
 // The tables hold their start values before any code runs.
 [[maybe_unused]] const bool initialisedAtStart = (resetStatistics(), true);
 
-// Names are kept to NAME_CHARS characters; a longer name is looked up by the part kept.
-void copyName(char (&to)[NAME_CHARS + 1], const char* from) {
-    copyLimited(to, from, NAME_CHARS);
-}
-
-// The blanks of "%s" and "%d" in the C locale.
-bool isBlank(int c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // For an observer: where the field read last began, and the fields of the record being read
 // (creature, group, parameter, value).
 long fieldAt = -1;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "base/numbers.h"
 #include "data/creatures.h"
 
 constexpr int32_t NO_VALUE = 32000;
@@ -18,6 +19,13 @@ extern char groupNames[MAX_GROUPS][NAME_CHARS + 1];
 extern int32_t groupCount;
 extern Parameter parameters[MAX_PARAMETERS];
 extern int32_t parameterCount;
+// The groups and parameters that can be read: each count within 0 .. its table's size.
+inline int32_t groupsInUse() {
+    return countInUse(groupCount, MAX_GROUPS);
+}
+inline int32_t parametersInUse() {
+    return countInUse(parameterCount, MAX_PARAMETERS);
+}
 
 extern int32_t creatureValue[MAX_CREATURES][MAX_PARAMETERS];    // NO_VALUE where none given
 extern int32_t creatureGroupFactor[MAX_CREATURES][MAX_GROUPS];  // at least 1

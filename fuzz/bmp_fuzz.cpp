@@ -8,6 +8,6 @@ FUZZ_TARGET(bmp) {
         [](PictureDecoder& decoder, const char* path, WorkBitmap& out, std::string& error) {
             return decoder.decodeBmp(path, out, error);
         },
-        true);
+        true, 0);
     return 0;
 }

@@ -8,6 +8,6 @@ FUZZ_TARGET(jpeg) {
         [](PictureDecoder& decoder, const char* path, WorkBitmap& out, std::string& error) {
             return decoder.decodeJpeg(path, out, error);
         },
-        false);
+        false, 1);
     return 0;
 }

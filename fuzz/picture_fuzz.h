@@ -8,12 +8,13 @@
 
 namespace fuzz {
 
-// Rules: a decode that succeeds gives a picture of 1 to kMaxPictureSide pixels a side with
-// exactly its pixels, and no message; a decode that fails gives a message (the file exists)
-// and leaves the work bitmap as it was (a texture then keeps its picture).
+// Rules: a decode that succeeds gives a picture of `leastSide` (1 for a JPEG, 0 for a BMP) to
+// kMaxPictureSide pixels a side with exactly its pixels, and no message; a decode that fails gives
+// a message (the file exists) and leaves the work bitmap as it was (a texture then keeps its
+// picture).
 template <typename Decode>
 void checkPictureLoad(const uint8_t* data, size_t size, const char* name, Decode decode,
-                      bool eightBitsAllowed) {
+                      bool eightBitsAllowed, int32_t leastSide) {
     static PictureDecoder decoder;  // lives for the process, as the program's does
     static WorkBitmap bitmap;
     FUZZ_CHECK(decoder.ready(), "the decoder could not be made");
@@ -30,8 +31,8 @@ void checkPictureLoad(const uint8_t* data, size_t size, const char* name, Decode
     }
     FUZZ_CHECK(error.empty(), "a successful decode gave a message: " + error);
     FUZZ_CHECK(
-        bitmap.width >= 1 && bitmap.width <= kMaxPictureSide && bitmap.height >= 1 &&
-            bitmap.height <= kMaxPictureSide,
+        bitmap.width >= leastSide && bitmap.width <= kMaxPictureSide &&
+            bitmap.height >= leastSide && bitmap.height <= kMaxPictureSide,
         "picture of " + std::to_string(bitmap.width) + " x " + std::to_string(bitmap.height));
     FUZZ_CHECK(bitmap.bits == 24 || (eightBitsAllowed && bitmap.bits == 8),
                std::to_string(bitmap.bits) + " bits a pixel");

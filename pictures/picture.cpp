@@ -43,13 +43,15 @@ bool fail(std::string& error, const char* path, const std::string& reason) {
     return false;
 }
 
-bool sideOutOfRange(long width, long height) {
-    return width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide;
+// Sides of `least` to kMaxPictureSide pixels: a JPEG has at least one, a BMP may have none (it
+// is a picture without pixels, which a texture makes one pixel wide or high).
+bool sideOutOfRange(long width, long height, long least) {
+    return width < least || height < least || width > kMaxPictureSide || height > kMaxPictureSide;
 }
 
-std::string sideReason(long width, long height) {
-    return "its size " + std::to_string(width) + " x " + std::to_string(height) +
-           " is outside 1.." + std::to_string(kMaxPictureSide) + " pixels a side";
+std::string sideReason(long width, long height, long least) {
+    return "its size " + std::to_string(width) + " x " + std::to_string(height) + " is outside " +
+           std::to_string(least) + ".." + std::to_string(kMaxPictureSide) + " pixels a side";
 }
 
 // ---- BMP ----
@@ -116,7 +118,7 @@ std::string readBmpHeader(const std::vector<uint8_t>& file, BmpHeader& h) {
     }
     h.top_down = h.height < 0;
     if (h.height < 0) h.height = -h.height;
-    if (sideOutOfRange(h.width, h.height)) return sideReason(h.width, h.height);
+    if (sideOutOfRange(h.width, h.height, 0)) return sideReason(h.width, h.height, 0);
     if (h.header_size != 12) {
         if (h.header_size < 40 || file.size() < 14 + 40) return "not a readable BMP (short header)";
         h.bits = le16(&file[28]);
@@ -202,7 +204,9 @@ bool decodeBmpBytes(const std::vector<uint8_t>& file, const BmpHeader& h, WorkBi
     const size_t depth = indexed ? 1 : 3;  // bytes a pixel in the work bitmap
     std::vector<uint8_t> pixels;
     if (h.palette_offset + h.colours * h.palette_entry > file.size()) return false;
-    if (h.compression == kRle8 || h.compression == kRle4) {
+    if (width == 0 || height == 0) {
+        // No pixels, so no pixel data to read, however it is coded.
+    } else if (h.compression == kRle8 || h.compression == kRle4) {
         pixels.assign(width * height, 0);
         if (!decodeRle(file, h, pixels)) return false;
     } else {
@@ -285,10 +289,10 @@ bool PictureDecoder::decodeJpeg(const char* path, WorkBitmap& out, std::string& 
     jpeg_stdio_src(&cinfo, f);
     jpeg_read_header(&cinfo, TRUE);
     const long width = cinfo.image_width, height = cinfo.image_height;
-    if (sideOutOfRange(width, height)) {
+    if (sideOutOfRange(width, height, 1)) {
         jpeg_abort_decompress(&cinfo);
         std::fclose(f);
-        return fail(error, path, sideReason(width, height));
+        return fail(error, path, sideReason(width, height, 1));
     }
     // libjpeg converts grey and colour to RGB itself, but not CMYK: that is read as it is
     // and converted below.

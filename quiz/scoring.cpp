@@ -1,10 +1,10 @@
 #include "quiz/scoring.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "base/numbers.h"
 #include "data/config.h"
 #include "data/questions.h"
 #include "data/statistics.h"
@@ -16,28 +16,8 @@ namespace {
 constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
-int32_t clampToInt32(int64_t v) {
-    return static_cast<int32_t>(std::clamp(v, kInt32Min, kInt32Max));
-}
-
-// The counts come from the readers, but nothing here may index past a table even when a
-// caller filled them by hand.
-int32_t usedCount(int32_t count, int32_t capacity) {
-    return std::clamp(count, 0, capacity);
-}
-int32_t creaturesInUse() {
-    return usedCount(creatureCount, MAX_CREATURES);
-}
-int32_t parametersInUse() {
-    return usedCount(parameterCount, MAX_PARAMETERS);
-}
-int32_t answersInUse() {
-    return usedCount(answerTotal, MAX_ANSWERS);
-}
-int32_t effectsInUse() {
-    return usedCount(answerEffectCount, MAX_EFFECTS);
-}
-
+// The counts come from the readers, but nothing here indexes past a table even when a caller
+// filled them by hand: the loops run to the tables' counts in use (data/).
 bool validCreature(int32_t c) {
     return c >= 0 && c < creaturesInUse();
 }
@@ -142,12 +122,12 @@ void accumulateUserValues() {
         totals[e.parameter] += e.value;
     }
     for (int32_t p = 0; p < params; ++p)
-        if (touched[p]) userValue[p] = clampToInt32(totals[p]);
+        if (touched[p]) userValue[p] = saturate(totals[p]);
     for (int32_t p = 0; p < params; ++p) {
         if (userValue[p] == NO_VALUE) continue;
         const int32_t g = groupOf(p);
         if (g < 0) continue;
-        const int32_t a = clampToInt32(std::abs(static_cast<int64_t>(userValue[p])));
+        const int32_t a = saturate(std::abs(static_cast<int64_t>(userValue[p])));
         if (a > userGroupFactor[g]) userGroupFactor[g] = a;
     }
 }
@@ -183,7 +163,7 @@ int32_t scoreCloseness(int32_t c) {
         const int64_t diff = cv > uv ? cv - uv : uv - cv;
         sum += 5 - diff;
     }
-    return clampToInt32(sum);
+    return saturate(sum);
 }
 
 int32_t scoreWeighted(int32_t c) {
@@ -207,7 +187,7 @@ int32_t scoreWeighted(int32_t c) {
                 break;  // other weights, NO_VALUE included, count nothing
         }
     }
-    return clampToInt32(sum);
+    return saturate(sum);
 }
 
 int32_t scoreTarget(int32_t c) {
@@ -242,7 +222,7 @@ int32_t scoreTarget(int32_t c) {
         const int64_t span = hi - lo;  // may be negative only in a hand-filled table
         sum += 100 - (distance * 200) / span;
     }
-    return clampToInt32(sum);
+    return saturate(sum);
 }
 
 int32_t rawScore(int32_t c) {
@@ -290,12 +270,6 @@ Placing placeScores(const int64_t* scores, int32_t count) {
     Ranking ranking;
     for (int32_t c = 0; c < count; ++c) ranking.offer(c, scores[c]);
     return {ranking.result(), ranking.best, ranking.second};
-}
-
-ScoreResult rankCreatures() {
-    int64_t scores[MAX_CREATURES];
-    const int32_t count = meanAdjustedScores(scores);
-    return placeScores(scores, count).result;
 }
 
 ScoreResult rankCreaturesDirect() {

@@ -22,7 +22,6 @@ void accumulateUserValues();
 int32_t scoreCloseness(int32_t c);
 int32_t scoreWeighted(int32_t c);
 int32_t scoreTarget(int32_t c);
-ScoreResult rankCreatures();
 ScoreResult rankCreaturesDirect();
 ScoreResult computeResult();
 // The places behind a result. The result alone cannot tell a second place whose share rounds

@@ -9,29 +9,22 @@ namespace {
 
 // The row's position of an answer index, or -1 when the row does not offer it.
 int32_t positionInRow(const QuestionRow& row, int32_t answerIndex) {
-    for (int32_t k = 0; k < row.answerCount && k < MAX_ROW_ANSWERS; ++k)
+    for (int32_t k = 0; k < row.answersInUse(); ++k)
         if (row.answerIndex[k] == answerIndex) return k;
     return -1;
-}
-
-int32_t rowCount() {
-    return QuestionTable.count < 0               ? 0
-           : QuestionTable.count > MAX_QUESTIONS ? MAX_QUESTIONS
-                                                 : QuestionTable.count;
 }
 
 }  // namespace
 
 std::string sharedPositions() {
-    const int32_t rows = rowCount();
+    const int32_t rows = QuestionTable.rowsInUse();
     if (rows == 0) return {};
     std::string text;
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t index = chosenAnswer[r];
         // chosenAnswer keeps the last run's index until the row is answered again; the mark
         // on the answer tells whether it belongs to this run.
-        if (index < 0 || index >= answerTotal || index >= MAX_ANSWERS || answers[index].chosen == 0)
-            return {};
+        if (index < 0 || index >= answersInUse() || answers[index].chosen == 0) return {};
         const int32_t position = positionInRow(QuestionTable.rows[r], index);
         if (position < 0) return {};
         if (r > 0) text += ',';
@@ -42,7 +35,7 @@ std::string sharedPositions() {
 
 bool recordSharedPositions(const char* text) {
     if (text == nullptr) return false;
-    const int32_t rows = rowCount();
+    const int32_t rows = QuestionTable.rowsInUse();
     if (rows == 0) return false;
     int32_t positions[MAX_QUESTIONS];
     const char* p = text;
@@ -52,7 +45,7 @@ bool recordSharedPositions(const char* text) {
         if (*p < '0' || *p > '9') return false;
         int32_t value = *p++ - '0';
         if (*p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
-        if (value >= QuestionTable.rows[r].answerCount || value >= MAX_ROW_ANSWERS) return false;
+        if (value >= QuestionTable.rows[r].answersInUse()) return false;
         positions[r] = value;
     }
     if (*p != '\0') return false;

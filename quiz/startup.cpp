@@ -1,6 +1,8 @@
 #include "quiz/startup.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "base/paths.h"
 #include "data/config.h"
@@ -9,33 +11,32 @@
 #include "data/statistics.h"
 #include "quiz/scoring.h"
 
-namespace {
-
-// The configuration only ever selects sets 0 to 2; anything else falls back to the first.
-int32_t selectedSet() {
+int32_t selectedDatabaseSet() {
     return settings.database_set >= 0 && settings.database_set < 3 ? settings.database_set : 0;
 }
 
-}  // namespace
-
 UnreadableFile findUnreadableQuizFile() {
-    const int configError = fileReadError(kConfigPath);
-    if (configError != 0 && configError != ENOENT && configError != ENOTDIR)
-        return {kConfigPath, configError};
-    for (const char* path : databasePaths[selectedSet()])
+    for (const char* path : databasePaths[selectedDatabaseSet()])
         if (const int error = fileReadError(path); error != 0) return {path, error};
     return {};
 }
 
-void loadQuizData() {
-    readConfig(kConfigPath);
+void loadDatabaseSet(int32_t set) {
     resetStatistics();
     clearQuestionPool();
-    const int32_t set = selectedSet();
     readStatistics(databasePaths[set][0]);
     readCreatureBase(databasePaths[set][1]);
     readQuestions(databasePaths[set][2]);
-    // Also rewinds the question pool's cursors, which the table build relies on.
     resetAnswerState();
     buildQuestionTable();
+}
+
+void loadQuizData() {
+    // A missing configuration is the usual case and goes unsaid.
+    const int configError = fileReadError(kConfigPath);
+    if (configError != 0 && configError != ENOENT && configError != ENOTDIR)
+        std::fprintf(stderr, "Cannot read the configuration \"%s\": %s; the defaults are used\n",
+                     resolvePath(kConfigPath).c_str(), std::strerror(configError));
+    readConfig(kConfigPath);
+    loadDatabaseSet(selectedDatabaseSet());
 }

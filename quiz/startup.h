@@ -3,11 +3,23 @@
 // relative to the working directory.
 #pragma once
 
+#include <cstdint>
+
+// The configuration, then the database set it selects (loadDatabaseSet). A configuration that
+// is there but cannot be read leaves every setting at its default; the sequence then says on
+// standard error which file it could not read.
 void loadQuizData();
 
-// The program path of the first start-up data file that cannot be read, with the errno of the
-// failure; a null path when all can be. The configuration is optional: only one that exists
-// and cannot be read counts. Each of the selected set's three files must be readable.
+// The statistics, creatures and questions of database set `set` (see selectedDatabaseSet),
+// read afresh over what was there, then a clean answer state and the question table.
+void loadDatabaseSet(int32_t set);
+
+// The set the settings select: database_set, or the first set for a number that names none.
+int32_t selectedDatabaseSet();
+
+// The program path of the first of the selected set's files that cannot be read, with the
+// errno of the failure; a null path when all three can be. The configuration does not count:
+// without it, or with one that cannot be read, the program starts on the defaults.
 struct UnreadableFile {
     const char* path = nullptr;
     int error = 0;

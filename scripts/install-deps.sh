@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing creaquiz needs on Debian 12 (as root).
 # Skips apt entirely when everything is already there, so repeated runs are quick.
+#   install-deps.sh run      building and running the program alone (scripts/run.sh)
 #   install-deps.sh          the desktop program, its tools and tests
 #   install-deps.sh web      building the page (emscripten; SDL2 and libjpeg come as sources)
 #   install-deps.sh all      both, and the browser the page's tests run in
 set -euo pipefail
 what=${1:-desktop}
+# The compiler, CMake and the libraries the program links; configuring the tree also looks for
+# the tool's two header-only libraries (JSON, command line), small beside the rest.
+run=(
+  g++ make cmake
+  libsdl2-dev libx11-dev libglu1-mesa-dev libjpeg-dev nlohmann-json3-dev libcli11-dev
+)
 desktop=(
-  build-essential cmake pkg-config git python3
-  libsdl2-dev libx11-dev libglu1-mesa-dev libjpeg-dev libfreetype-dev nlohmann-json3-dev
-  libcli11-dev
+  "${run[@]}" build-essential pkg-config git python3 libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   xvfb xauth xfonts-base xdotool x11-utils imagemagick
   clang libclang-rt-14-dev
@@ -21,10 +26,11 @@ web=(emscripten python3 dpkg-dev gzip)
 browser=(chromium)
 command -v npm >/dev/null || browser+=(nodejs npm)
 case "$what" in
+  run) pkgs=("${run[@]}") ;;
   desktop) pkgs=("${desktop[@]}") ;;
   web) pkgs=("${web[@]}") ;;
   all) pkgs=("${desktop[@]}" "${web[@]}" "${browser[@]}") ;;
-  *) echo "usage: install-deps.sh [desktop|web|all]" >&2; exit 2 ;;
+  *) echo "usage: install-deps.sh [run|desktop|web|all]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${pkgs[@]}"; do

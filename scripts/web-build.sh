@@ -13,5 +13,5 @@ export EMSDK_PYTHON=/usr/bin/python3 # skips a slow python shim
 scripts/web-deps.sh build-web-deps
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   -DCQ_WEB_DEPS="$root/build-web-deps" >/dev/null
-cmake --build build-web -j"$(nproc)" --target creaquiz
+cmake --build build-web -j"$(nproc)" --target creaquiz variant-sets
 scripts/web-site.sh "$content" "$site"

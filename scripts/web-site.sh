@@ -17,15 +17,14 @@ rm -f "$site"/*.data "$site"/*.js "$site"/*.wasm "$site"/index.html "$site"/icon
 cp "$root/build-web/app/creaquiz.js" "$root/build-web/app/creaquiz.wasm" "$site/"
 cp "$root/packaging/icons/creaquiz-64.png" "$site/icon.png"
 
-# Without ?variant= the page reads the shipped configuration, so it fetches the set that
-# configuration chooses: every variant but kolm and tessor reads varden.
-calculator=$(awk '$1 == "use_calculator" { gsub(/"/, "", $2); print tolower($2); exit }' \
-  "$content/config/config.txt" 2>/dev/null || true)
-case "$calculator" in
-  tessor | kolm) default_set=$calculator ;;
-  *) default_set=varden ;;
-esac
-sed "s/@DEFAULT_SET@/$default_set/" "$root/app/backends/web.html" >"$site/index.html"
+# Which set each variant's ?variant= fetches, and, without one, the set the shipped
+# configuration chooses: the program's own reader tells both (devtools/variant_sets.cpp).
+{
+  read -r variant_sets
+  read -r default_set
+} < <(cd "$content" && node "$root/build-web/devtools/variant-sets.js")
+sed -e "s/@VARIANT_SETS@/$variant_sets/" -e "s/@DEFAULT_SET@/$default_set/" \
+  "$root/app/backends/web.html" >"$site/index.html"
 
 # One package: its .data file and the script that fetches it into the program's file system.
 # The packager's reminders go unshown unless it fails.

@@ -1,6 +1,4 @@
 // `dump`: every table the start-up data sequence fills, as one JSON document.
-#include <algorithm>
-
 #include "data/config.h"
 #include "data/creatures.h"
 #include "data/questions.h"
@@ -9,10 +7,6 @@
 
 namespace cqtool {
 namespace {
-
-int32_t inUse(int32_t count, int32_t capacity) {
-    return std::clamp(count, 0, capacity);
-}
 
 Json colorJson(const ColorRGBA& c) {
     return Json::array({c.r, c.g, c.b, c.a});
@@ -92,11 +86,11 @@ Json intRow(const int32_t* values, int32_t count) {
 
 Json questionTableJson() {
     Json j = Json::array();
-    const int32_t rows = inUse(QuestionTable.count, MAX_QUESTIONS);
+    const int32_t rows = QuestionTable.rowsInUse();
     for (int32_t r = 0; r < rows; ++r) {
         const QuestionRow& row = QuestionTable.rows[r];
         Json indices = Json::array();
-        const int32_t n = inUse(row.answerCount, MAX_ROW_ANSWERS);
+        const int32_t n = row.answersInUse();
         for (int32_t i = 0; i < n; ++i) indices.push_back(row.answerIndex[i]);
         Json one;
         one["question"] = textJson(row.question);
@@ -110,12 +104,12 @@ int runDump(const Context& ctx) {
     std::string error;
     if (!loadDataUnder(ctx, error)) return usageError(error);
 
-    const int32_t creatureN = inUse(creatureCount, MAX_CREATURES);
-    const int32_t groupN = inUse(groupCount, MAX_GROUPS);
-    const int32_t parameterN = inUse(parameterCount, MAX_PARAMETERS);
-    const int32_t questionN = inUse(questionCount, MAX_QUESTIONS);
-    const int32_t answerN = inUse(answerTotal, MAX_ANSWERS);
-    const int32_t effectN = inUse(answerEffectCount, MAX_EFFECTS);
+    const int32_t creatureN = creaturesInUse();
+    const int32_t groupN = groupsInUse();
+    const int32_t parameterN = parametersInUse();
+    const int32_t questionN = questionsInUse();
+    const int32_t answerN = answersInUse();
+    const int32_t effectN = effectsInUse();
 
     Json doc;
     doc["settings"] = settingsJson();

@@ -1,7 +1,6 @@
 // `score POS...`: answers every question-table row with the given positions and prints what
 // the scoring returns.
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +17,7 @@ int runScore(const Context& ctx, const std::vector<std::string>& args) {
     std::string error;
     if (!loadDataUnder(ctx, error)) return usageError(error);
 
-    const int32_t rows = std::clamp(QuestionTable.count, 0, MAX_QUESTIONS);
+    const int32_t rows = QuestionTable.rowsInUse();
     if (static_cast<int64_t>(args.size()) != rows) {
         return usageError(
             "score needs one answer position per question row: the questionnaire has " +
@@ -41,7 +40,7 @@ int runScore(const Context& ctx, const std::vector<std::string>& args) {
     // The places tell a second place whose share shows as 0 percent at index 0 from none.
     const Placing placing = computePlacing();
     const ScoreResult& result = placing.result;
-    const int32_t creatureN = std::clamp(creatureCount, 0, MAX_CREATURES);
+    const int32_t creatureN = creaturesInUse();
     Json scores = Json::array();
     for (int32_t c = 0; c < creatureN; ++c) scores.push_back(rawScore(c));
     Json doc;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/authoring.h"
 #include "tools/commands.h"
 
 namespace {

@@ -61,25 +61,32 @@ class Linter : public ReadObserver {
     enum class Kind { config, statistics, creatures, questions, other };
     struct State;
 
+    // The core (lint.cpp): files, reports, the notes every file shares.
     void report(long offset, Severity severity, const std::string& message);
     void reportIn(size_t file, long offset, Severity severity, const std::string& message);
     void opened(const ReadEvent& e, bool missing);
+    void flushCut(const ReadEvent* next);
+    void lintLayout(const std::string& path);
+
+    // Configuration files (lint_config.cpp).
     void flushPendingKey();
     void onConfig(const ReadEvent& e, bool suppressed);
-    void onStatistics(const ReadEvent& e);
-    void onCreatures(const ReadEvent& e, bool suppressed);
-    void onQuestions(const ReadEvent& e, bool suppressed);
-    void flushCut(const ReadEvent* next);
-    void checkLoaded();
-    void checkPictures();
     // Screens and texts that the settings and styles read last put outside the canvas,
     // reported in `file`.
     void checkPlaces(size_t file);
-    // The pictures the file names for its layout (background, caption bar, glyph atlas).
-    void checkLayoutPictures(size_t file);
     // The question whose answers reach lowest, when they reach below the canvas.
     void checkAnswers(size_t file, const GlyphMetrics& font, long at);
-    void lintLayout(const std::string& path);
+
+    // The data files (lint_data.cpp).
+    void onStatistics(const ReadEvent& e);
+    void onCreatures(const ReadEvent& e, bool suppressed);
+    void onQuestions(const ReadEvent& e, bool suppressed);
+    void checkLoaded();
+
+    // Pictures (lint_pictures.cpp): the creatures', and those a file names for its layout
+    // (background, caption bar, glyph atlas).
+    void checkPictures();
+    void checkLayoutPictures(size_t file);
 
     std::vector<LintedFile> files_;
     std::vector<Kind> kinds_;

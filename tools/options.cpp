@@ -1,6 +1,6 @@
 #include "tools/options.h"
 
-#include "tools/outcomes.h"
+#include <charconv>
 
 namespace cqtool {
 namespace {
@@ -12,6 +12,13 @@ CLI::Validator valueCheck(std::function<std::string(const std::string&)> problem
 }
 
 }  // namespace
+
+bool parseCount(const std::string& text, uint64_t& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    const char* last = text.data() + text.size();
+    auto [end, ec] = std::from_chars(text.data(), last, out);
+    return ec == std::errc{} && end == last;
+}
 
 CLI::Option* addCountOption(CLI::App& command, const std::string& name, uint64_t& out,
                             uint64_t least, const std::string& description) {
@@ -44,10 +51,9 @@ CLI::Option* addCalculatorOption(CLI::App& command, std::optional<Calculator>& o
     return addWordOption(
                command, "--calculator",
                [&out](const std::string& word) {
-                   Calculator calculator;
-                   if (!parseCalculator(word, calculator)) return false;
-                   out = calculator;
-                   return true;
+                   const CalculatorWord* c = findCalculatorWord(word.c_str());
+                   if (c != nullptr) out = c->calculator;
+                   return c != nullptr;
                },
                "varden, alt_varden, tessor or kolm",
                "read the questionnaire as this scoring variant would, with its database set "

@@ -21,6 +21,10 @@ CLI::Option* addSeedOption(CLI::App& command, uint64_t& out);
 // --json: a JSON document instead of the text report (reach, simulate).
 CLI::Option* addJsonOption(CLI::App& command, bool& out);
 
+// Parses a whole number of 0 or more with nothing around it (so "010" is ten, and "-1", "+1",
+// " 1" and "1e6" are refused).
+bool parseCount(const std::string& text, uint64_t& out);
+
 // An option whose value is a whole number of at least `least`, read as parseCount reads it
 // (so "010" is ten, and "-1", "+1" and "1e6" are refused with the value in the message).
 CLI::Option* addCountOption(CLI::App& command, const std::string& name, uint64_t& out,

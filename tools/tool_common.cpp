@@ -11,6 +11,7 @@
 #include "base/cp1251.h"
 #include "base/paths.h"
 #include "data/config.h"
+#include "data/creatures.h"
 #include "quiz/startup.h"
 
 namespace cqtool {
@@ -37,6 +38,19 @@ bool loadDataUnder(const Context& ctx, std::string& error) {
     return true;
 }
 
+bool loadQuestionnaire(const Context& ctx, std::optional<Calculator> calculator,
+                       std::string& error) {
+    if (!loadDataUnder(ctx, error)) return false;
+    if (!calculator) return true;
+    const int32_t set = calculatorWordOf(*calculator).database_set;
+    settings.calculator = *calculator;
+    if (set == settings.database_set) return true;
+    // Another set: read as the program would read it with that setting.
+    settings.database_set = set;
+    loadDatabaseSet(set);
+    return true;
+}
+
 bool measureFont(GlyphMetrics& metrics) {
     PictureDecoder decoder;
     WorkBitmap atlas;
@@ -52,6 +66,11 @@ bool measureFont(GlyphMetrics& metrics) {
 Json textJson(const char* text) {
     if (text == nullptr) return nullptr;
     return cq::cp1251ToUtf8(text);
+}
+
+std::string creatureName(int32_t c) {
+    const char* name = creatures[c].name.get();
+    return cq::cp1251ToUtf8(name ? name : "");
 }
 
 Json floatJson(float value) {

@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
+#include "data/config.h"
 #include "pictures/glyphs.h"
 
 namespace CLI {
@@ -39,12 +41,20 @@ int usageError(const std::string& message);
 // when one is given. On failure returns false with a message in `error`.
 bool loadDataUnder(const Context& ctx, std::string& error);
 
+// loadDataUnder, then, with `calculator`, the questionnaire read as if the configuration said
+// "use_calculator <calculator>", which also picks that variant's database set (reach, simulate).
+bool loadQuestionnaire(const Context& ctx, std::optional<Calculator> calculator,
+                       std::string& error);
+
 // The glyph atlas the program draws its letters with (intf_gfx\font.bmp), measured; false when
 // it cannot be read or is not 256 x 256.
 bool measureFont(GlyphMetrics& metrics);
 
 // A Windows-1251 text as a JSON string (UTF-8), or null for a text that is not there.
 Json textJson(const char* text);
+
+// The name of creature c as UTF-8; "" for a creature without one.
+std::string creatureName(int32_t c);
 
 // A 32-bit float as the shortest decimal that reads back as the same float (1.2, not
 // 1.2000000476837158).

@@ -9,7 +9,7 @@
 #include "support.h"
 #include "tests/support/files.h"
 
-namespace authoring {
+namespace cqtest::authoring {
 namespace {
 
 const std::string kConfig = "config/config.txt";
@@ -654,4 +654,4 @@ TEST(LintShipped, EveryVariantIsClean) {
 }
 
 }  // namespace
-}  // namespace authoring
+}  // namespace cqtest::authoring

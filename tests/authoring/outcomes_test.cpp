@@ -1,8 +1,6 @@
 // In-process tests of what reach and simulate are built on: the answer sheet scored by the
 // program's scoring, the ranking of adjusted scores, the random numbers, the terminal output;
 // and that watching the readers changes nothing they read.
-#include "tools/outcomes.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,9 +15,12 @@
 #include "data/statistics.h"
 #include "quiz/startup.h"
 #include "support.h"
+#include "tools/answer_sheet.h"
+#include "tools/options.h"
+#include "tools/random.h"
 #include "tools/terminal.h"
 
-namespace authoring {
+namespace cqtest::authoring {
 namespace {
 
 using cqtool::AnswerSheet;
@@ -254,7 +255,7 @@ TEST(Random, BelowIsInRangeAndEven) {
     }
 }
 
-TEST(Parsing, CountsCalculatorsAndOptions) {
+TEST(Parsing, Counts) {
     uint64_t n = 0;
     EXPECT_TRUE(cqtool::parseCount("0", n));
     EXPECT_EQ(0u, n);
@@ -262,15 +263,6 @@ TEST(Parsing, CountsCalculatorsAndOptions) {
     EXPECT_EQ(1000000u, n);
     for (const char* bad : {"", "-1", "+1", "1e6", "12a", " 1", "99999999999999999999"})
         EXPECT_FALSE(cqtool::parseCount(bad, n)) << bad;
-
-    Calculator c = Calculator::varden;
-    EXPECT_TRUE(cqtool::parseCalculator("Alt_Varden", c));
-    EXPECT_EQ(Calculator::alt_varden, c);
-    EXPECT_EQ(1, cqtool::calculatorSet(Calculator::tessor));
-    EXPECT_EQ(2, cqtool::calculatorSet(Calculator::kolm));
-    EXPECT_EQ(0, cqtool::calculatorSet(Calculator::alt_varden));
-    EXPECT_FALSE(cqtool::parseCalculator("varden2", c));
-    EXPECT_EQ(Calculator::alt_varden, c);
     // The options' two forms and a value missing at the end are read by the tool's command
     // line: tests/tool/tool_test.cpp runs them (valueMissingAtTheEnd).
 }
@@ -431,4 +423,4 @@ TEST(ReadObserver, WatchingChangesNothingTheReadersRead) {
 }
 
 }  // namespace
-}  // namespace authoring
+}  // namespace cqtest::authoring

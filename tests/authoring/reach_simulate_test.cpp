@@ -8,7 +8,7 @@
 
 #include "support.h"
 
-namespace authoring {
+namespace cqtest::authoring {
 namespace {
 
 using nlohmann::json;
@@ -337,4 +337,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace authoring
+}  // namespace cqtest::authoring

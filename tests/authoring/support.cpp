@@ -5,7 +5,7 @@
 #include "base/cp1251.h"
 #include "tests/support/files.h"
 
-namespace authoring {
+namespace cqtest::authoring {
 
 Files cleanQuestionnaire(const std::string& set, const std::string& calculator) {
     const std::string db = "database/" + set + "/";
@@ -76,4 +76,4 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-}  // namespace authoring
+}  // namespace cqtest::authoring

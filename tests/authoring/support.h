@@ -10,7 +10,7 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
-namespace authoring {
+namespace cqtest::authoring {
 
 namespace fs = std::filesystem;
 
@@ -47,4 +47,4 @@ ToolRun runTool(const std::vector<std::string>& args);
 // The lines of a text, without their line breaks.
 std::vector<std::string> lines(const std::string& text);
 
-}  // namespace authoring
+}  // namespace cqtest::authoring

@@ -19,7 +19,7 @@
 #include "data/questions.h"
 #include "quiz/scoring.h"
 
-using namespace content_test;
+using namespace cqtest::content;
 
 namespace {
 
@@ -301,10 +301,10 @@ TEST_P(ClearVerdicts, RandomPlayersMostlySeeAClearLeader) {
     EXPECT_GE(meanAccuracy, GetParam().minMeanAccuracy);
     EXPECT_GE(clearPlayers, GetParam().minClearPlayers)
         << "players whose best creature has at least " << GetParam().clearShare << " %";
-    std::printf("[clarity %s, %d random sets] mean accuracy %.1f%%, best share of %d%% or more "
-                "for %.1f%% of the players\n",
-                GetParam().variant, kRandomSets, meanAccuracy, GetParam().clearShare,
-                clearPlayers);
+    std::printf(
+        "[clarity %s, %d random sets] mean accuracy %.1f%%, best share of %d%% or more "
+        "for %.1f%% of the players\n",
+        GetParam().variant, kRandomSets, meanAccuracy, GetParam().clearShare, clearPlayers);
 }
 
 TEST_P(ClearVerdicts, EachCreaturesStrongestAnswerSetIsClear) {
@@ -319,8 +319,7 @@ TEST_P(ClearVerdicts, EachCreaturesStrongestAnswerSetIsClear) {
             << creatures[c].id << " leads with only " << r.bestPercent << " % (accuracy "
             << r.accuracy << " %)";
         EXPECT_GE(r.accuracy, GetParam().minStrongestAccuracy)
-            << creatures[c].id << ": accuracy " << r.accuracy << " % at " << r.bestPercent
-            << " %";
+            << creatures[c].id << ": accuracy " << r.accuracy << " % at " << r.bestPercent << " %";
     }
 }
 

@@ -7,7 +7,7 @@
 
 namespace fs = std::filesystem;
 
-namespace content_test {
+namespace cqtest::content {
 
 fs::path contentRoot() {
     return fs::path(CQ_CONTENT_DIR);
@@ -47,4 +47,4 @@ std::string utf8(const char* text) {
     return text == nullptr ? "(null)" : cq::cp1251ToUtf8(text);
 }
 
-}  // namespace content_test
+}  // namespace cqtest::content

@@ -9,7 +9,7 @@
 #include "data/config.h"
 #include "tests/support/temp_dir.h"
 
-namespace content_test {
+namespace cqtest::content {
 
 // The shipped content/ folder (the program's working directory).
 std::filesystem::path contentRoot();
@@ -53,4 +53,4 @@ int visibleLength(const char* text);
 // A Windows-1251 text as UTF-8, for failure messages.
 std::string utf8(const char* text);
 
-}  // namespace content_test
+}  // namespace cqtest::content

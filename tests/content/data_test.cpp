@@ -14,7 +14,7 @@
 #include "data/questions.h"
 #include "data/statistics.h"
 
-using namespace content_test;
+using namespace cqtest::content;
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "widgets/text.h"
 #include "widgets/texture.h"
 
-using namespace content_test;
+using namespace cqtest::content;
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 
-using namespace content_test;
+using namespace cqtest::content;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
-using namespace content_test;
+using namespace cqtest::content;
 
 namespace {
 

@@ -395,6 +395,31 @@ TEST_F(Config, DatabasePathsPerSet) {
                       databasePaths[set][f]);
 }
 
+// The one list of the variants, as the tool's --calculator and the page's choice of set read it.
+TEST(CalculatorWords, EachVariantHasOneWordAndTheSetItReads) {
+    struct Expected {
+        const char* word;
+        Calculator calculator;
+        int32_t set;
+    };
+    const Expected expected[] = {{"varden", Calculator::varden, 0},
+                                 {"alt_varden", Calculator::alt_varden, 0},
+                                 {"tessor", Calculator::tessor, 1},
+                                 {"kolm", Calculator::kolm, 2}};
+    ASSERT_EQ(std::size(expected), calculatorWords().size());
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const CalculatorWord& c = calculatorWords()[i];
+        EXPECT_STREQ(expected[i].word, c.word);
+        EXPECT_EQ(expected[i].calculator, c.calculator);
+        EXPECT_EQ(expected[i].set, c.database_set);
+        EXPECT_EQ(&c, &calculatorWordOf(c.calculator));
+    }
+    const CalculatorWord* mixedCase = findCalculatorWord("Alt_Varden");
+    ASSERT_NE(nullptr, mixedCase);
+    EXPECT_EQ(Calculator::alt_varden, mixedCase->calculator);
+    EXPECT_EQ(nullptr, findCalculatorWord("varden2"));
+}
+
 // A layout changes what concerns the screen and nothing the questionnaire was loaded with; read
 // again, the configuration alone gives its own layout back, with no trace of the other.
 TEST_F(Config, LayoutOnTopOfTheConfiguration) {

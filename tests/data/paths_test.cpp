@@ -70,17 +70,6 @@ TEST(Paths, BackslashesSeparateFoldersAndLetterCaseIsMatchedPerComponent) {
             << c.programPath;
 }
 
-TEST(Paths, ResolvedPathNamesTheEntriesOnDisk) {
-    TempDir dir;
-    dir.write("Config/Config.txt", "x");
-    std::string root = dir.root().string();
-    EXPECT_EQ(root + "/Config/Config.txt", resolvePath((root + "\\config\\CONFIG.TXT").c_str()));
-    // When a component is missing, the rest stays as written (with forward slashes).
-    EXPECT_EQ(root + "/Config/Missing/a.TXT",
-              resolvePath((root + "\\config\\Missing\\a.TXT").c_str()));
-    EXPECT_EQ("", resolvePath(""));
-}
-
 TEST(Paths, ExactNameWinsOverCaseInsensitiveMatch) {
     TempDir dir;
     dir.write("a.txt", "lower");
@@ -107,7 +96,7 @@ TEST(Paths, RelativePathsStartAtTheWorkingFolder) {
     dir.write("Database/Kolm/creaques.txt", "questions");
     InFolder in(dir.root());
     EXPECT_EQ("questions", readVia("database\\kolm\\creaques.txt"));
-    EXPECT_EQ("Database/Kolm/creaques.txt", resolvePath("database\\kolm\\CREAQUES.TXT"));
+    EXPECT_EQ("questions", readVia("database\\kolm\\CREAQUES.TXT"));
     EXPECT_EQ("questions", readVia(".\\DATABASE\\kolm\\creaques.txt"));
     EXPECT_EQ("<none>", readVia("database\\kolm"));  // a folder is not a data file
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace testing_bmp {
+namespace cqtest::bmp {
 
 using Rgb = std::array<uint8_t, 3>;
 
@@ -54,4 +54,4 @@ inline std::vector<uint8_t> bmpBytes(const BmpFile& b) {
     return out;
 }
 
-}  // namespace testing_bmp
+}  // namespace cqtest::bmp

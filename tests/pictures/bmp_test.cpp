@@ -13,9 +13,9 @@
 
 namespace {
 
-using testing_bmp::bmpBytes;
-using testing_bmp::BmpFile;
-using testing_bmp::Rgb;
+using cqtest::bmp::bmpBytes;
+using cqtest::bmp::BmpFile;
+using cqtest::bmp::Rgb;
 
 class BmpTest : public ::testing::Test {
   protected:
@@ -98,11 +98,22 @@ std::vector<GoodCase> goodCases() {
           {0, 4, 7, 7, 7, 9, 0, 0, 2, 5, 0, 2, 1, 0, 1, 6, 0, 1}},
          8,
          {5, 5, 0, 6, 7, 7, 7, 9}},
+        // Bottom row: three pixels as they stand, an odd count whose pad byte follows them,
+        // end of row; top row: a run of two 5s; then the end mark.
+        {"RunLength8OddCount",
+         {40, 3, 2, 8, 1, {}, std::vector<Rgb>(10, kWhite), {0, 3, 1, 2, 3, 0, 0, 0, 2, 5, 0, 1}},
+         8,
+         {5, 5, 0, 1, 2, 3}},
         // One row: a run of three alternating 1, 2, then the pixels 3, 4 and 5 as they stand.
         {"RunLength4",
          {40, 6, 1, 4, 2, {}, std::vector<Rgb>(16, kWhite), {3, 0x12, 0, 3, 0x34, 0x50, 0, 1}},
          8,
          {1, 2, 1, 3, 4, 5}},
+        // A side of 0: a picture without pixels (a texture makes it one pixel wide or high),
+        // whatever data follows or does not.
+        {"NoWidth", {40, 0, 2, 8, 0, {}, {kRed}, std::vector<uint8_t>(8)}, 8, {}, {kRed}},
+        {"NoHeightRunLength", {40, 3, 0, 8, 1, {}, {kRed}, {}}, 8, {}},
+        {"NoSides24Bits", {40, 0, 0, 24, 0, {}, {}, {}}, 24, {}},
     };
 }
 
@@ -142,7 +153,7 @@ std::vector<BadCase> badCases() {
          "3 palette colours"},
         {"RowsMissing", {40, 4, 4, 8, 0, {}, {kRed}, std::vector<uint8_t>(12)}, "ends early"},
         {"RunLengthWithoutEnd", {40, 4, 2, 8, 1, {}, {kRed}, {2, 0, 0, 0}}, "ends early"},
-        {"NoWidth", {40, 0, 2, 8, 0, {}, {kRed}, std::vector<uint8_t>(8)}, "0 x 2"},
+        {"NegativeWidth", {40, -1, 2, 8, 0, {}, {kRed}, std::vector<uint8_t>(8)}, "-1 x 2"},
     };
 }
 

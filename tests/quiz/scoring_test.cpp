@@ -673,8 +673,12 @@ TEST_F(Tables, ScoringGuardsEveryIndex) {
     // Both parameters fall back to the factor 1: cv = floor(3*5/1) = 15, uv = floor(2*5/1) = 10
     // -> 0 each. (Reading group 0 instead would give cv = 3 and -2 each.)
     EXPECT_EQ(0, scoreCloseness(c));
+    // A row past the table holds no values: with an undefined_delta, reading it would score
+    // 3 for each parameter in the closeness variants and kolm.
+    settings.undefined_delta = 3;
     const int32_t outside[] = {-1, creatureCount, MAX_CREATURES, kMax};
     for (int32_t bad : outside) {
+        SCOPED_TRACE(bad);
         EXPECT_EQ(0, scoreCloseness(bad));
         EXPECT_EQ(0, scoreWeighted(bad));
         EXPECT_EQ(0, scoreTarget(bad));

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/questions.h"
 #include "quiz/scoring.h"
@@ -65,6 +67,28 @@ TEST_F(Share, NothingIsSharedWhileARowHasNoAnswerOfThisRun) {
     resetAnswerState();
     EXPECT_EQ(sharedPositions(), "");
 }
+
+// Answers recorded row by row (row, answer index) that leave some row without an answer of its
+// own among this run's: nothing is shared.
+struct UnsharedCase {
+    const char* name;
+    std::vector<std::pair<int32_t, int32_t>> recorded;
+};
+
+class Unshared : public Share, public ::testing::WithParamInterface<UnsharedCase> {};
+
+TEST_P(Unshared, NothingIsShared) {
+    for (auto [row, answer] : GetParam().recorded) recordAnswer(row, answer);
+    EXPECT_EQ(sharedPositions(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Unshared,
+    ::testing::Values(
+        UnsharedCase{"LastRowOpen", {{0, 1}, {1, 4}}},
+        // Row 2 offers answers 13 and 14; answer 0 is row 0's. Its slots past the second hold 0.
+        UnsharedCase{"AnswerOfAnotherRow", {{0, 1}, {1, 4}, {2, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Share, TextThatIsNotExactlyOnePositionPerRowChangesNothing) {
     ASSERT_TRUE(recordSharedPositions("1,4,1"));

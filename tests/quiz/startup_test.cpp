@@ -87,4 +87,60 @@ TEST(StartupGuard, AnUnknownSetNumberFallsBackToTheFirstSet) {
     EXPECT_STREQ("lone", creatures[0].id);
 }
 
+// Only the set's three files can stop the start. A configuration that is missing goes unsaid;
+// one that is there but cannot be read (here a folder in its place) leaves every default, and
+// the sequence names it on standard error.
+struct ConfigCase {
+    const char* name;
+    bool configIsAFolder;
+    bool statisticsMissing;
+    const char* said;
+    const char* unreadable;  // what findUnreadableQuizFile names, or null
+};
+
+class StartupConfig : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(StartupConfig, OnlyTheSetsFilesStopTheStart) {
+    const ConfigCase& c = GetParam();
+    resetSettingsAndStyles();
+    const cqtest::TempDir temp("cq-startup");
+    const fs::path& dir = temp.root();
+    fs::create_directories(dir / "database" / "varden");
+    if (!c.statisticsMissing)
+        std::ofstream(dir / "database" / "varden" / "creastat.txt") << "lone trait level 2\n";
+    std::ofstream(dir / "database" / "varden" / "creabase.txt") << "";
+    std::ofstream(dir / "database" / "varden" / "creaques.txt") << "";
+    if (c.configIsAFolder) fs::create_directories(dir / "config" / "config.txt");
+
+    ::testing::internal::CaptureStderr();
+    loadIn(dir);
+    EXPECT_EQ(c.said, ::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(640, settings.window_width);
+    EXPECT_EQ(Calculator::varden, settings.calculator);
+    EXPECT_EQ(c.statisticsMissing ? 0 : 1, creatureCount);
+
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    const UnreadableFile unreadable = findUnreadableQuizFile();
+    fs::current_path(before);
+    if (c.unreadable == nullptr)
+        EXPECT_EQ(nullptr, unreadable.path) << unreadable.path;
+    else
+        EXPECT_STREQ(c.unreadable, unreadable.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, StartupConfig,
+    ::testing::Values(
+        ConfigCase{"Missing", false, false, "", nullptr},
+        ConfigCase{"Unreadable", true, false,
+                   "Cannot read the configuration \"config/config.txt\": Is a directory; the "
+                   "defaults are used\n",
+                   nullptr},
+        ConfigCase{"UnreadableAndNoStatistics", true, true,
+                   "Cannot read the configuration \"config/config.txt\": Is a directory; the "
+                   "defaults are used\n",
+                   "database\\varden\\creastat.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

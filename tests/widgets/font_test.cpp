@@ -9,21 +9,11 @@
 #include "widgets/texture.h"
 
 namespace fs = std::filesystem;
-using namespace testing_support;
+using namespace cqtest::widgets;
 
 namespace {
 
-class FontTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        resetCanvas();
-        dir = tempDir();
-    }
-    MainGraphic graphic;
-    gTexture8 texture{&graphic};
-    gFont font{&texture};
-    fs::path dir;
-};
+class FontTest : public CanvasTest {};
 
 // Cells of the metrics picture: 'A' covers columns 2..11 on rows 3..12; 'B' only column 7;
 // 'C' columns 0 and 15, one of them with coverage 1 on row 14; byte 200 a single pixel of
@@ -84,8 +74,8 @@ TEST_F(FontTest, AnEmptyPictureGivesSixTexelGlyphsAndLines) {
 TEST_F(FontTest, APictureNotOf256By256IsRefused) {
     writeFontBmp(dir / "half.bmp", metricsPixel, 128);
     EXPECT_FALSE(font.Load((dir / "half.bmp").c_str()));
-    EXPECT_EQ(256, texture.width) << "the texture itself is loaded";
-    EXPECT_EQ(128, texture.height);
+    EXPECT_EQ(256, fontTexture.width) << "the texture itself is loaded";
+    EXPECT_EQ(128, fontTexture.height);
     EXPECT_FLOAT_EQ(0.0f, font.line_height) << "no metrics";
     EXPECT_FALSE(font.Load((dir / "missing.bmp").c_str()));
 }
@@ -111,9 +101,8 @@ class GlyphTest : public FontTest {
   protected:
     void SetUp() override {
         FontTest::SetUp();
-        writeTestFont(dir / "font.bmp");
-        ASSERT_TRUE(font.Load((dir / "font.bmp").c_str()));
-        texture.Bind();
+        loadTestFont();
+        fontTexture.Bind();
     }
     void draw(int x, int y, const std::string& text, int max_len) {
         font.DrawGlyphs(x, y, text.c_str(), max_len);
@@ -203,7 +192,7 @@ TEST_F(GlyphTest, InlineCodesOneToSevenSetTheColourAndKeepIt) {
                              {0, 255, 0}, {0, 255, 255}, {255, 255, 0}, {255, 255, 255}};
     for (int code = 1; code <= 7; ++code) {
         resetCanvas();
-        texture.Bind();
+        fontTexture.Bind();
         font.SetLook(plainLook({90, 90, 90, 255}));
         const std::string text = {static_cast<char>(code), 'W'};
         draw(100, 100, text, 255);

@@ -14,11 +14,13 @@
 #include <jpeglib.h>
 
 #include "tests/pictures/bmp_file.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 #include "widgets/canvas.h"
 #include "widgets/errors.h"
+#include "widgets/tree.h"
 
-namespace testing_support {
+namespace cqtest::widgets {
 
 namespace {
 
@@ -34,7 +36,7 @@ void writeBmp(const std::filesystem::path& file, int width, int height, int bits
               bool top_down) {
     const int bytes = bits / 8;
     const int stride = (width * bytes + 3) & ~3;
-    testing_bmp::BmpFile bmp;
+    bmp::BmpFile bmp;
     bmp.width = width;
     bmp.height = top_down ? -height : height;
     bmp.bits = bits;
@@ -58,7 +60,8 @@ void writeBmp(const std::filesystem::path& file, int width, int height, int bits
         }
         for (int pad = width * bytes; pad < stride; ++pad) bmp.data.push_back(0xEE);
     }
-    writeFile(file, testing_bmp::bmpBytes(bmp));
+    const std::vector<uint8_t> encoded = bmp::bmpBytes(bmp);
+    writeBytes(file, std::string(encoded.begin(), encoded.end()));
 }
 
 std::vector<std::string> captured;
@@ -107,8 +110,8 @@ bool near(const Rgb& a, const Rgb& e, int tolerance) {
 
 std::filesystem::path tempDir() {
     // Kept to the end of the process, when they are removed.
-    static std::vector<std::unique_ptr<cqtest::TempDir>> dirs;
-    dirs.push_back(std::make_unique<cqtest::TempDir>("cq-widgets"));
+    static std::vector<std::unique_ptr<TempDir>> dirs;
+    dirs.push_back(std::make_unique<TempDir>("cq-widgets"));
     return dirs.back()->root();
 }
 
@@ -121,6 +124,13 @@ void writeBmp8(const std::filesystem::path& file, int width, int height,
 void writeBmp24(const std::filesystem::path& file, int width, int height,
                 const std::vector<uint8_t>& rgb) {
     writeBmp(file, width, height, 24, rgb, {}, false);
+}
+
+std::vector<uint8_t> solid(int w, int h, Rgb c) {
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < w * h; ++i)
+        rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
+    return rgb;
 }
 
 void writeJpeg(const std::filesystem::path& file, int width, int height,
@@ -153,18 +163,6 @@ void writeJpeg(const std::filesystem::path& file, int width, int height,
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     std::fclose(f);
-}
-
-std::vector<uint8_t> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) fail("cannot write " + file.string());
 }
 
 void writeFontBmp(const std::filesystem::path& file,
@@ -224,4 +222,16 @@ const std::vector<std::string>& ErrorCapture::messages() const {
     return captured;
 }
 
-}  // namespace testing_support
+void CanvasTest::SetUp() {
+    resetCanvas();
+    ASSERT_TRUE(graphic.constructed);
+    dir = tempDir();
+    repaintCountdown = 0;
+}
+
+void CanvasTest::loadTestFont() {
+    writeTestFont(dir / "font.bmp");
+    ASSERT_TRUE(font.Load((dir / "font.bmp").c_str()));
+}
+
+}  // namespace cqtest::widgets

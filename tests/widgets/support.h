@@ -1,7 +1,9 @@
 // Shared pieces of the toolkit tests: a real OpenGL context (SDL's offscreen driver) whose
-// canvas maps one unit to one pixel, pixel read-back, and writers for the small pictures the
-// tests load.
+// canvas maps one unit to one pixel, pixel read-back, writers for the small pictures the tests
+// load, and the fixture most of them start from. Folders and whole files are tests/support's.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -10,8 +12,10 @@
 #include <vector>
 
 #include "base/style.h"
+#include "widgets/font.h"
+#include "widgets/texture.h"
 
-namespace testing_support {
+namespace cqtest::widgets {
 
 inline constexpr int kCanvasW = 640;
 inline constexpr int kCanvasH = 352;
@@ -44,13 +48,14 @@ void writeBmp8(const std::filesystem::path& file, int width, int height,
 void writeBmp24(const std::filesystem::path& file, int width, int height,
                 const std::vector<uint8_t>& rgb);
 
+// Red, green, blue of every pixel of a picture w x h of one colour, row by row.
+std::vector<uint8_t> solid(int w, int h, Rgb c);
+
 enum class JpegKind { Rgb, Gray, AdobeCmyk };
 // Quality 100 without chroma subsampling, so flat colours come back almost exactly.
 // samples: 3 (Rgb), 1 (Gray) or 4 (AdobeCmyk, stored inverted as such files are) per pixel.
 void writeJpeg(const std::filesystem::path& file, int width, int height,
                const std::vector<uint8_t>& samples, JpegKind kind = JpegKind::Rgb);
-std::vector<uint8_t> readFile(const std::filesystem::path& file);
-void writeFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
 
 // A 256 x 256 font picture: coverage(px, py) gives each pixel's value.
 void writeFontBmp(const std::filesystem::path& file,
@@ -79,4 +84,18 @@ class ErrorCapture {
     const std::vector<std::string>& messages() const;
 };
 
-}  // namespace testing_support
+// A cleared canvas, a folder of the test's own and the program's graphic state, with a font
+// on a texture of its own; nothing waits to be repainted.
+class CanvasTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    // Writes the test font (writeTestFont) into the folder and loads it into `font`.
+    void loadTestFont();
+
+    MainGraphic graphic;
+    gTexture8 fontTexture{&graphic};
+    gFont font{&fontTexture};
+    std::filesystem::path dir;
+};
+
+}  // namespace cqtest::widgets

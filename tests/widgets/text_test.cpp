@@ -8,18 +8,16 @@
 #include "support.h"
 
 namespace fs = std::filesystem;
-using namespace testing_support;
+using namespace cqtest::widgets;
 
 namespace {
 
 // With the test font and plainLook: 'a' advances 6 (5 wide), 'W' 16 (15 wide), a line 15.
-class TextTest : public ::testing::Test {
+class TextTest : public CanvasTest {
   protected:
     void SetUp() override {
-        resetCanvas();
-        dir = tempDir();
-        writeTestFont(dir / "font.bmp");
-        ASSERT_TRUE(font.Load((dir / "font.bmp").c_str()));
+        CanvasTest::SetUp();
+        loadTestFont();
         text.normal_look = plainLook({0, 255, 0, 255});
         text.hover_look = plainLook({255, 0, 0, 255});
         text.x = 20;
@@ -27,14 +25,9 @@ class TextTest : public ::testing::Test {
         text.width = 60;
         text.text_indent = 10;
         text.wspace = 10;
-        repaintCountdown = 0;
         pointerX = pointerY = 0;
     }
-    MainGraphic graphic;
-    gTexture8 texture{&graphic};
-    gFont font{&texture};
     wText text{640, &font, true};
-    fs::path dir;
 };
 
 TEST_F(TextTest, ConstructionDefaults) {

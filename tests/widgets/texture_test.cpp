@@ -11,19 +11,15 @@
 #include <vector>
 
 #include "support.h"
+#include "tests/support/files.h"
 #include "widgets/basement.h"
 
 namespace fs = std::filesystem;
-using namespace testing_support;
+using namespace cqtest::widgets;
+using cqtest::readBytes;
+using cqtest::writeBytes;
 
 namespace {
-
-std::vector<uint8_t> solid(int w, int h, Rgb c) {
-    std::vector<uint8_t> rgb;
-    for (int i = 0; i < w * h; ++i)
-        rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
-    return rgb;
-}
 
 // Columns red, green, blue in every row of a picture 3 pixels wide.
 std::vector<uint8_t> threeColumns(int h) {
@@ -38,20 +34,13 @@ int liveTextures() {
     return n;
 }
 
-class TextureTest : public ::testing::Test {
+class TextureTest : public CanvasTest {
   protected:
-    void SetUp() override {
-        resetCanvas();
-        ASSERT_TRUE(graphic.constructed);
-        dir = tempDir();
-    }
     // Draws the texture over the canvas rectangle (0,0)-(w-1,h-1) with the background quad.
     void drawOver(gTexture24& texture, int w, int h) {
         wBasement quad(w, h, &texture);
         quad.Draw();
     }
-    MainGraphic graphic;
-    fs::path dir;
 };
 
 TEST_F(TextureTest, JpegDecodesAtFullSizeIntoTopFirstRgbRows) {
@@ -171,13 +160,14 @@ TEST_F(TextureTest, ProgramPathsWithBackslashesAreFound) {
 // keeps what it had.
 struct BadPicture {
     const char* name;
+    bool bmp;  // a BMP for an 8-bit texture, else a JPEG for a 24-bit one
     const char* file;
-    std::vector<uint8_t> (*make)(const fs::path& dir);
+    std::string (*make)(const fs::path& dir);
     const char* reason_part;  // a piece of the message besides the file name
 };
 
 // Noise, so that most of the file is picture data rather than tables.
-std::vector<uint8_t> goodJpegBytes(const fs::path& dir) {
+std::string goodJpegBytes(const fs::path& dir) {
     std::vector<uint8_t> noise(64 * 64 * 3);
     uint32_t state = 12345;
     for (auto& v : noise) {
@@ -185,29 +175,28 @@ std::vector<uint8_t> goodJpegBytes(const fs::path& dir) {
         v = static_cast<uint8_t>(state >> 24);
     }
     writeJpeg(dir / "source.jpg", 64, 64, noise);
-    return readFile(dir / "source.jpg");
+    return readBytes(dir / "source.jpg");
 }
 
-std::vector<uint8_t> truncatedJpeg(const fs::path& dir) {
+std::string truncatedJpeg(const fs::path& dir) {
     auto bytes = goodJpegBytes(dir);
     bytes.resize(bytes.size() / 2);
     return bytes;
 }
 
-std::vector<uint8_t> textNamedJpeg(const fs::path&) {
-    std::string text = "This is a note, not a picture.\n";
-    return std::vector<uint8_t>(text.begin(), text.end());
+std::string textNamedJpeg(const fs::path&) {
+    return "This is a note, not a picture.\n";
 }
 
-std::vector<uint8_t> emptyFile(const fs::path&) {
+std::string emptyFile(const fs::path&) {
     return {};
 }
 
 // A real JPEG whose frame header declares 16384 x 16384.
-std::vector<uint8_t> hugeJpegHeader(const fs::path& dir) {
+std::string hugeJpegHeader(const fs::path& dir) {
     auto bytes = goodJpegBytes(dir);
     for (size_t i = 0; i + 8 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {  // SOF0: length, precision, h, w
+        if (bytes[i] == '\xFF' && bytes[i + 1] == '\xC0') {  // SOF0: length, precision, h, w
             bytes[i + 5] = 0x40;
             bytes[i + 6] = 0x00;
             bytes[i + 7] = 0x40;
@@ -218,13 +207,13 @@ std::vector<uint8_t> hugeJpegHeader(const fs::path& dir) {
     return bytes;
 }
 
-std::vector<uint8_t> textNamedBmp(const fs::path& dir) {
+std::string textNamedBmp(const fs::path& dir) {
     return textNamedJpeg(dir);
 }
 
-std::vector<uint8_t> hugeBmpHeader(const fs::path& dir) {
+std::string hugeBmpHeader(const fs::path& dir) {
     writeBmp8(dir / "source.bmp", 4, 4, std::vector<uint8_t>(16, 1), {});
-    auto bytes = readFile(dir / "source.bmp");
+    auto bytes = readBytes(dir / "source.bmp");
     bytes[18] = 0x00;  // width 16384
     bytes[19] = 0x40;
     bytes[20] = 0x00;
@@ -232,68 +221,58 @@ std::vector<uint8_t> hugeBmpHeader(const fs::path& dir) {
     return bytes;
 }
 
-std::vector<uint8_t> truncatedBmp(const fs::path& dir) {
+std::string truncatedBmp(const fs::path& dir) {
     writeBmp8(dir / "source.bmp", 64, 64, std::vector<uint8_t>(64 * 64, 1), {});
-    auto bytes = readFile(dir / "source.bmp");
+    auto bytes = readBytes(dir / "source.bmp");
     bytes.resize(14 + 40 + 1024 + 100);
     return bytes;
 }
 
-class BadJpegTest : public TextureTest, public ::testing::WithParamInterface<BadPicture> {};
-class BadBmpTest : public TextureTest, public ::testing::WithParamInterface<BadPicture> {};
+// A texture with a good 8 x 8 picture loads a bad file: the load fails with one message that
+// names the file and why, the texture keeps its picture, and the decoder still works.
+class BadPictureTest : public TextureTest, public ::testing::WithParamInterface<BadPicture> {
+  protected:
+    template <typename Texture>
+    void failsCleanly(const fs::path& good) {
+        const BadPicture& k = GetParam();
+        Texture texture(&graphic);
+        ASSERT_TRUE(texture.Load(good.c_str()));
+        const uint32_t name = texture.gl_name;
+        writeBytes(dir / k.file, k.make(dir));
+        const std::string path = (dir / k.file).string();
 
-TEST_P(BadJpegTest, FailsCleanlyNamingTheFile) {
-    const BadPicture& k = GetParam();
-    writeJpeg(dir / "good.jpg", 8, 8, solid(8, 8, {200, 0, 0}));
-    gTexture24 texture(&graphic);
-    ASSERT_TRUE(texture.Load((dir / "good.jpg").c_str()));
-    const uint32_t name = texture.gl_name;
-    writeFile(dir / k.file, k.make(dir));
-    const std::string path = (dir / k.file).string();
+        ErrorCapture errors;
+        EXPECT_FALSE(texture.Load(path.c_str()));
+        ASSERT_EQ(1u, errors.messages().size());
+        EXPECT_NE(std::string::npos, errors.messages()[0].find(path)) << errors.messages()[0];
+        EXPECT_NE(std::string::npos, errors.messages()[0].find(k.reason_part))
+            << errors.messages()[0];
+        EXPECT_EQ(name, texture.gl_name);
+        EXPECT_EQ(8, texture.width);
+        EXPECT_TRUE(texture.Load(good.c_str()));
+    }
+};
 
-    ErrorCapture errors;
-    EXPECT_FALSE(texture.Load(path.c_str()));
-    ASSERT_EQ(1u, errors.messages().size());
-    EXPECT_NE(std::string::npos, errors.messages()[0].find(path)) << errors.messages()[0];
-    EXPECT_NE(std::string::npos, errors.messages()[0].find(k.reason_part)) << errors.messages()[0];
-    EXPECT_EQ(name, texture.gl_name);
-    EXPECT_EQ(8, texture.width);
-    // The decoder is still usable afterwards.
-    EXPECT_TRUE(texture.Load((dir / "good.jpg").c_str()));
+TEST_P(BadPictureTest, FailsCleanlyNamingTheFile) {
+    if (GetParam().bmp) {
+        writeBmp8(dir / "good.bmp", 8, 8, std::vector<uint8_t>(64, 9), {});
+        failsCleanly<gTexture8>(dir / "good.bmp");
+    } else {
+        writeJpeg(dir / "good.jpg", 8, 8, solid(8, 8, {200, 0, 0}));
+        failsCleanly<gTexture24>(dir / "good.jpg");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, BadJpegTest,
-    ::testing::Values(BadPicture{"Truncated", "cut.jpg", truncatedJpeg, "truncated"},
-                      BadPicture{"NotJpeg", "note.jpg", textNamedJpeg, "JPEG"},
-                      BadPicture{"ZeroBytes", "empty.jpg", emptyFile, "JPEG"},
-                      BadPicture{"HugeHeader", "huge.jpg", hugeJpegHeader, "16384"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_P(BadBmpTest, FailsCleanlyNamingTheFile) {
-    const BadPicture& k = GetParam();
-    writeBmp8(dir / "good.bmp", 4, 4, std::vector<uint8_t>(16, 9), {});
-    gTexture8 texture(&graphic);
-    ASSERT_TRUE(texture.Load((dir / "good.bmp").c_str()));
-    const uint32_t name = texture.gl_name;
-    writeFile(dir / k.file, k.make(dir));
-    const std::string path = (dir / k.file).string();
-
-    ErrorCapture errors;
-    EXPECT_FALSE(texture.Load(path.c_str()));
-    ASSERT_EQ(1u, errors.messages().size());
-    EXPECT_NE(std::string::npos, errors.messages()[0].find(path)) << errors.messages()[0];
-    EXPECT_NE(std::string::npos, errors.messages()[0].find(k.reason_part)) << errors.messages()[0];
-    EXPECT_EQ(name, texture.gl_name);
-    EXPECT_EQ(4, texture.width);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, BadBmpTest,
-    ::testing::Values(BadPicture{"NotBmp", "note.bmp", textNamedBmp, "not a BMP"},
-                      BadPicture{"ZeroBytes", "empty.bmp", emptyFile, "not a BMP"},
-                      BadPicture{"HugeHeader", "huge.bmp", hugeBmpHeader, "16384"},
-                      BadPicture{"Truncated", "cut.bmp", truncatedBmp, "BMP"}),
+    Files, BadPictureTest,
+    ::testing::Values(BadPicture{"JpegTruncated", false, "cut.jpg", truncatedJpeg, "truncated"},
+                      BadPicture{"JpegNotAJpeg", false, "note.jpg", textNamedJpeg, "JPEG"},
+                      BadPicture{"JpegZeroBytes", false, "empty.jpg", emptyFile, "JPEG"},
+                      BadPicture{"JpegHugeHeader", false, "huge.jpg", hugeJpegHeader, "16384"},
+                      BadPicture{"BmpNotABmp", true, "note.bmp", textNamedBmp, "not a BMP"},
+                      BadPicture{"BmpZeroBytes", true, "empty.bmp", emptyFile, "not a BMP"},
+                      BadPicture{"BmpHugeHeader", true, "huge.bmp", hugeBmpHeader, "16384"},
+                      BadPicture{"BmpTruncated", true, "cut.bmp", truncatedBmp, "BMP"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An 8-bit BMP gives its palette indices unchanged as alpha, whatever the palette's colours,
@@ -320,6 +299,35 @@ TEST_P(Bmp8Test, IndicesBecomeAlphaOverWhite) {
 
 INSTANTIATE_TEST_SUITE_P(RowOrder, Bmp8Test, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "TopDown" : "BottomUp"; });
+
+// A BMP with a side of 0 is a picture without pixels; its texture is one pixel on that side,
+// transparent.
+struct NoPixelsCase {
+    const char* name;
+    int width, height;  // in the file
+    int32_t textureW, textureH;
+};
+
+class BmpWithoutPixelsTest : public TextureTest,
+                             public ::testing::WithParamInterface<NoPixelsCase> {};
+
+TEST_P(BmpWithoutPixelsTest, BecomesATransparentTextureOfOnePixelOnThatSide) {
+    const NoPixelsCase& c = GetParam();
+    writeBmp8(dir / "none.bmp", c.width, c.height, {}, {});
+    gTexture8 texture(&graphic);
+    ASSERT_TRUE(texture.Load((dir / "none.bmp").c_str()));
+    EXPECT_EQ(c.textureW, texture.width);
+    EXPECT_EQ(c.textureH, texture.height);
+    EXPECT_NE(0u, texture.gl_name);
+    for (int i = 0; i < texture.width * texture.height; ++i)
+        EXPECT_EQ(0, texture.pixels[i * 4 + 3]) << "pixel " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, BmpWithoutPixelsTest,
+                         ::testing::Values(NoPixelsCase{"NoWidth", 0, 3, 1, 3},
+                                           NoPixelsCase{"NoHeight", 4, 0, 4, 1},
+                                           NoPixelsCase{"Neither", 0, 0, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextureTest, AlphaTextureDrawsWhiteWhereTheValueIs255AndNothingWhereItIs0) {
     std::vector<uint8_t> checker(8 * 8);
@@ -397,9 +405,9 @@ TEST_F(TextureTest, LoadingWritesNothingIntoTheWorkingDirectory) {
     const fs::path pictures = tempDir(), work = tempDir();
     writeJpeg(pictures / "p.jpg", 8, 8, solid(8, 8, {0, 0, 200}));
     writeBmp8(pictures / "p.bmp", 4, 4, std::vector<uint8_t>(16, 5), {});
-    const std::vector<uint8_t> mine = {'m', 'i', 'n', 'e'};
-    writeFile(work / "~test.jpg", mine);
-    writeFile(work / "~test.bmp", mine);
+    const std::string mine = "mine";
+    writeBytes(work / "~test.jpg", mine);
+    writeBytes(work / "~test.bmp", mine);
     const fs::path old = fs::current_path();
     fs::current_path(work);
     chmod(work.c_str(), 0555);
@@ -411,8 +419,8 @@ TEST_F(TextureTest, LoadingWritesNothingIntoTheWorkingDirectory) {
 
     chmod(work.c_str(), 0755);
     fs::current_path(old);
-    EXPECT_EQ(mine, readFile(work / "~test.jpg"));
-    EXPECT_EQ(mine, readFile(work / "~test.bmp"));
+    EXPECT_EQ(mine, readBytes(work / "~test.jpg"));
+    EXPECT_EQ(mine, readBytes(work / "~test.bmp"));
     int entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(work)) ++entries;
     EXPECT_EQ(2, entries);

@@ -9,16 +9,9 @@
 #include "widgets/screen.h"
 
 namespace fs = std::filesystem;
-using namespace testing_support;
+using namespace cqtest::widgets;
 
 namespace {
-
-std::vector<uint8_t> solid(int w, int h, Rgb c) {
-    std::vector<uint8_t> rgb;
-    for (int i = 0; i < w * h; ++i)
-        rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
-    return rgb;
-}
 
 // Left half one colour, right half another.
 std::vector<uint8_t> halves(int w, int h, Rgb left, Rgb right) {
@@ -31,24 +24,17 @@ std::vector<uint8_t> halves(int w, int h, Rgb left, Rgb right) {
     return rgb;
 }
 
-class WidgetDrawTest : public ::testing::Test {
+class WidgetDrawTest : public CanvasTest {
   protected:
     void SetUp() override {
-        resetCanvas();
-        dir = tempDir();
-        writeTestFont(dir / "font.bmp");
-        ASSERT_TRUE(font.Load((dir / "font.bmp").c_str()));
-        repaintCountdown = 0;
+        CanvasTest::SetUp();
+        loadTestFont();
     }
     bool loadJpeg(gTexture24& t, const std::string& name, int w, int h,
                   const std::vector<uint8_t>& rgb) {
         writeJpeg(dir / name, w, h, rgb);
         return t.Load((dir / name).c_str());
     }
-    MainGraphic graphic;
-    gTexture8 fontTexture{&graphic};
-    gFont font{&fontTexture};
-    fs::path dir;
 };
 
 TEST_F(WidgetDrawTest, BackgroundCoversTheCanvasOneUnitShort) {

@@ -1,22 +1,13 @@
-// What `reach` and `simulate` share: loading a questionnaire for a chosen scoring variant, a
-// sheet of chosen answers scored by the program's own scoring, and a small reproducible random
-// number generator.
+// A sheet of chosen answers scored by the program's own scoring: what `reach` and `simulate`
+// answer the questionnaire with.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "data/config.h"
+#include "data/questions.h"
 #include "quiz/scoring.h"
 
 namespace cqtool {
-
-// "varden", "alt_varden", "tessor", "kolm" (letter case of a to z ignored, as in the
-// configuration file).
-bool parseCalculator(const std::string& word, Calculator& out);
-const char* calculatorWord(Calculator calculator);
-// The database set the configuration selects together with the calculator.
-int32_t calculatorSet(Calculator calculator);
 
 // The verdict of one answer set: the result screen's figures and which places are taken.
 using Verdict = Placing;
@@ -47,21 +38,5 @@ class AnswerSheet {
 
 // The scoring's placeScores, for callers that want only the two leaders (or -1).
 void rankAdjusted(const int64_t* scores, int32_t count, int32_t& best, int32_t& second);
-
-// xoshiro256** seeded through splitmix64: the same numbers for the same seed on every run and
-// every machine.
-class Random {
-  public:
-    explicit Random(uint64_t seed);
-    uint64_t next();
-    // Uniform in [0, bound), bound >= 1, without modulo bias.
-    uint32_t below(uint32_t bound);
-
-  private:
-    uint64_t s_[4];
-};
-
-// Parses a whole number of 0 or more with nothing around it.
-bool parseCount(const std::string& text, uint64_t& out);
 
 }  // namespace cqtool

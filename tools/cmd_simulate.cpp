@@ -12,9 +12,10 @@
 
 #include "base/cp1251.h"
 #include "data/creatures.h"
-#include "tools/authoring.h"
+#include "tools/answer_sheet.h"
+#include "tools/commands.h"
 #include "tools/options.h"
-#include "tools/outcomes.h"
+#include "tools/random.h"
 #include "tools/terminal.h"
 
 namespace cqtool {
@@ -43,7 +44,7 @@ struct Tally {
 };
 
 Tally run(const Options& o) {
-    const int32_t creatureN = std::clamp(creatureCount, 0, MAX_CREATURES);
+    const int32_t creatureN = creaturesInUse();
     Tally t;
     t.best.assign(static_cast<size_t>(creatureN), 0);
     t.second.assign(static_cast<size_t>(creatureN), 0);
@@ -78,11 +79,6 @@ Tally run(const Options& o) {
     return t;
 }
 
-std::string creatureName(int32_t c) {
-    const char* name = creatures[c].name.get();
-    return cq::cp1251ToUtf8(name ? name : "");
-}
-
 std::string bucketLabel(int b) {
     return b == kBuckets - 1 ? "100" : std::to_string(b * 10) + "-" + std::to_string(b * 10 + 9);
 }
@@ -95,8 +91,8 @@ Json report(const Options& o, const Tally& t) {
     Json j;
     j["runs"] = o.runs;
     j["seed"] = o.seed;
-    j["calculator"] = calculatorWord(settings.calculator);
-    j["rows"] = std::clamp(QuestionTable.count, 0, MAX_QUESTIONS);
+    j["calculator"] = calculatorWordOf(settings.calculator).word;
+    j["rows"] = QuestionTable.rowsInUse();
     Json list = Json::array();
     for (size_t c = 0; c < t.best.size(); ++c) {
         Json e;
@@ -128,9 +124,8 @@ void printText(const Options& o, const Tally& t) {
     std::ostream& out = std::cout;
     const size_t n = t.best.size();
     out << "simulate: " << o.runs << " random answer sets, seed " << o.seed << ", calculator "
-        << calculatorWord(settings.calculator) << ", "
-        << std::clamp(QuestionTable.count, 0, MAX_QUESTIONS) << " question rows, " << n
-        << " creatures\n\n";
+        << calculatorWordOf(settings.calculator).word << ", " << QuestionTable.rowsInUse()
+        << " question rows, " << n << " creatures\n\n";
 
     size_t idWidth = std::string("unidentified").size();
     size_t nameWidth = 4;

@@ -13,10 +13,10 @@
 
 #include "base/cp1251.h"
 #include "data/creatures.h"
-#include "tools/authoring.h"
+#include "tools/answer_sheet.h"
+#include "tools/commands.h"
 #include "tools/options.h"
-#include "tools/outcomes.h"
-#include "tools/terminal.h"
+#include "tools/random.h"
 
 namespace cqtool {
 namespace {
@@ -99,7 +99,7 @@ int64_t leadOf(const int64_t* a, int32_t count, int32_t best) {
 // Every answer set in turn, like an odometer over the rows; each one's best match keeps the set
 // that gives it the largest lead.
 void enumerate(AnswerSheet& sheet, Findings& found) {
-    const int32_t count = std::clamp(creatureCount, 0, MAX_CREATURES);
+    const int32_t count = creaturesInUse();
     int64_t a[MAX_CREATURES];
     for (;;) {
         const Verdict v = sheet.verdict();
@@ -159,7 +159,7 @@ Goal goal(const int64_t* a, int32_t count, int32_t c, Place place) {
 // goal best, until a full sweep changes nothing. A second place is done once one is found; for
 // the best place the climb goes on to the top, from every start, and the clearest lead counts.
 void search(AnswerSheet& sheet, Findings& found, uint64_t restarts, uint64_t seed) {
-    const int32_t count = std::clamp(creatureCount, 0, MAX_CREATURES);
+    const int32_t count = creaturesInUse();
     Random random(seed);
     std::vector<int32_t> order(static_cast<size_t>(sheet.rows()));
     std::iota(order.begin(), order.end(), 0);
@@ -229,16 +229,11 @@ Json positionsJson(const std::optional<Positions>& p) {
     return p ? Json(*p) : Json(nullptr);
 }
 
-std::string creatureName(int32_t c) {
-    const char* name = creatures[c].name.get();
-    return cq::cp1251ToUtf8(name ? name : "");
-}
-
 int runReach(const Context& ctx, const Options& o) {
     std::string error;
     if (!loadQuestionnaire(ctx, o.calculator, error)) return usageError(error);
 
-    const int32_t count = std::clamp(creatureCount, 0, MAX_CREATURES);
+    const int32_t count = creaturesInUse();
     Findings found(count);
     AnswerSheet sheet;
     const double sets = answerSets(sheet);
@@ -252,7 +247,7 @@ int runReach(const Context& ctx, const Options& o) {
     const int32_t rows = sheet.rows();
     if (o.json) {
         Json j;
-        j["calculator"] = calculatorWord(settings.calculator);
+        j["calculator"] = calculatorWordOf(settings.calculator).word;
         j["rows"] = rows;
         j["answer_sets"] = sets;
         j["method"] = exact ? "exact" : "search";
@@ -276,7 +271,7 @@ int runReach(const Context& ctx, const Options& o) {
     std::ostream& out = std::cout;
     char setsText[32];
     std::snprintf(setsText, sizeof setsText, sets < 1e15 ? "%.0f" : "%.3g", sets);
-    out << "reach: calculator " << calculatorWord(settings.calculator) << ", " << rows
+    out << "reach: calculator " << calculatorWordOf(settings.calculator).word << ", " << rows
         << " question rows, " << count << " creatures, " << setsText << " answer sets\n";
     if (exact) {
         out << "method: exact (every answer set scored)\n\n";
