@@ -53,8 +53,8 @@ void enterReview(bool open, int32_t from) {
 bool enterQuestion() {
     showQuestionScreen();
     int32_t& row = QuizState.requested;
-    while (row < QuestionTable.count && QuestionTable.rows[row].answerCount == 0) ++row;
-    if (row >= QuestionTable.count) {
+    while (row < QuestionTable.rowsInUse() && QuestionTable.rows[row].answersInUse() == 0) ++row;
+    if (row >= QuestionTable.rowsInUse()) {
         row = afterLastQuestion();
         return false;
     }
@@ -187,7 +187,7 @@ void onAnswer(int32_t answerIndex) {
     if (QuizState.current < 0) return;
     recordAnswer(QuizState.current, answerIndex);
     QuizState.requested = QuizState.current + 1;
-    if (QuizState.requested >= QuestionTable.count) QuizState.requested = afterLastQuestion();
+    if (QuizState.requested >= QuestionTable.rowsInUse()) QuizState.requested = afterLastQuestion();
 }
 
 void onCreditsOpen(int32_t) {

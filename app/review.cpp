@@ -35,7 +35,7 @@ ReviewPage showReviewRows(int32_t from) {
     int rowsShown = 0;
     bool pageFull = false;
     for (int i = 0; i < REVIEW_ROWS; ++i) {
-        if (reviewPos >= QuestionTable.count) {
+        if (reviewPos >= QuestionTable.rowsInUse()) {
             last = true;
             break;
         }
@@ -68,7 +68,7 @@ ReviewPage showReviewRows(int32_t from) {
             break;
         }
     }
-    if (rowsShown == REVIEW_ROWS || pageFull) last = reviewPos >= QuestionTable.count;
+    if (rowsShown == REVIEW_ROWS || pageFull) last = reviewPos >= QuestionTable.rowsInUse();
 
     startButton->ApplyStyle(style(last ? txtb_result : txtb_more));
     startButton->Show();

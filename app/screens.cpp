@@ -44,7 +44,7 @@ void showQuestionScreen() {
 void showQuestion(int32_t row, bool newRun) {
     const QuestionRow& question = QuestionTable.rows[row];
     screenACaption->SetText(question.question);
-    const bool last = row == QuestionTable.count - 1;
+    const bool last = row == QuestionTable.rowsInUse() - 1;
     std::snprintf(questionNumberText, sizeof questionNumberText, cp1251<"Вопрос №%d%s\n">, row + 1,
                   last ? cp1251<" (и последний...)"> : "");
     screenAPercent->SetText(questionNumberText);

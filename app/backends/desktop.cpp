@@ -40,9 +40,19 @@ void borders(int& top, int& left, int& bottom, int& right) {
         top = left = bottom = right = 0;
 }
 
-bool hasVisibleDriver() {
+bool driverChosen() {
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    if (chosen != nullptr && chosen[0] != '\0') return true;
+    return chosen != nullptr && chosen[0] != '\0';
+}
+
+void reportNoDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "Cannot open a display (DISPLAY=%s): no X server answers\n",
+                 display != nullptr ? display : "");
+}
+
+bool hasVisibleDriver() {
+    if (driverChosen()) return true;
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
            std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "evdev") != 0;
@@ -52,16 +62,22 @@ bool hasVisibleDriver() {
 
 bool createMainWindow(const char* caption) {
     tolerateMessagesToGoneWindows();  // before SDL: it chains to the handler it finds
+    // Without a Wayland compositor, trying one only makes its library print a line of its own;
+    // SDL_VIDEODRIVER still chooses over this hint.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland == nullptr || wayland[0] == '\0') SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "Cannot start SDL: %s\n", SDL_GetError());
+        if (driverChosen())
+            std::fprintf(stderr, "Cannot start SDL: %s\n", SDL_GetError());
+        else
+            reportNoDisplay();
         return false;
     }
     // When no display server answers, SDL quietly takes a driver that shows nothing; the
     // program would then run where nobody can see or close it. Only an explicit
     // SDL_VIDEODRIVER may choose such a driver.
     if (!hasVisibleDriver()) {
-        std::fprintf(stderr, "Cannot open a display (DISPLAY=%s): no X server answers\n",
-                     std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "");
+        reportNoDisplay();
         SDL_Quit();
         return false;
     }

@@ -226,15 +226,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "database/varden/creabase.txt", "нет такого файла", true},
         UnreadableCase{"questions", SessionOptions().drop("database/varden/creaques.txt"),
                        "database/varden/creaques.txt", "нет такого файла", true},
-        // A folder where the file should be; with the configuration, only such a one counts.
+        // A folder where the file should be.
         UnreadableCase{"questions_folder",
                        SessionOptions()
                            .drop("database/varden/creaques.txt")
                            .write("database/varden/creaques.txt/x", ""),
                        "database/varden/creaques.txt", "это папка, а не файл", true},
-        UnreadableCase{"configuration_folder",
-                       SessionOptions().drop("config/config.txt").write("config/config.txt/x", ""),
-                       "config/config.txt", "это папка, а не файл", true},
         // The set the configuration chooses is the one whose files count.
         UnreadableCase{"other_set", SessionOptions().addConfig("use_calculator kolm"),
                        "database/kolm/creastat.txt", "нет такого файла", true},
@@ -253,6 +250,19 @@ TEST(Startup, WithoutConfigurationNothingIsReported) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(sceneFailed);
     EXPECT_EQ(sceneReady, 1);
+}
+
+// The configuration is optional: one that cannot be read is named, and the program starts on
+// the defaults.
+TEST(Startup, AnUnreadableConfigurationIsNamedAndTheDefaultsAreUsed) {
+    ::testing::internal::CaptureStderr();
+    AppSession app(SessionOptions().drop("config/config.txt").write("config/config.txt/x", ""));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Cannot read the configuration \"config/config.txt\": Is a directory; the defaults "
+              "are used\n");
+    EXPECT_FALSE(sceneFailed);
+    EXPECT_EQ(sceneReady, 1);
+    EXPECT_EQ(settings.window_width, 640);
 }
 
 // The scene makes its objects with new (std::nothrow); this test program's own version of it

@@ -728,9 +728,21 @@ def run_nodisplay(display, binary, folder, layout, fixture, screenshots, log):
     number = next(n for n in range(4000, 5000)
                   if not os.path.exists(f"/tmp/.X11-unix/X{n}")
                   and not os.path.exists(f"/tmp/.X{n}-lock"))
-    env = {"DISPLAY": f":{number}", "WAYLAND_DISPLAY": "cq-e2e-none", "SDL_VIDEODRIVER": None}
-    code = expect_failed_start(display, binary, folder, env, "Cannot open a display")
-    log(f"no display: said so and ended with {code}")
+    for wayland in ("cq-e2e-none", None):
+        env = {"DISPLAY": f":{number}", "WAYLAND_DISPLAY": wayland, "SDL_VIDEODRIVER": None,
+               "XDG_RUNTIME_DIR": None}
+        program = Program(display, binary, folder, env)
+        try:
+            code, err = program.wait_exit(10)
+        finally:
+            program.kill()
+        # Its own line; without a Wayland compositor named, nothing else (Wayland's library
+        # would add one of its own if tried).
+        expected = f"Cannot open a display (DISPLAY=:{number}): no X server answers\n"
+        said = err if wayland is None else err[-len(expected):]
+        check(said == expected, f"no display (WAYLAND_DISPLAY={wayland}): said {err!r}")
+        check(code != 0, "a start that failed reported success")
+        log(f"no display (WAYLAND_DISPLAY={wayland}): said so and ended with {code}")
 
 
 RUNS = {"play": run_play, "review": run_review, "keys": run_keys, "closing": run_closing,
