@@ -8,5 +8,6 @@ namespace cqtool {
 Runner declareDump(CLI::App& command);
 Runner declareScore(CLI::App& command);
 Runner declarePlaces(CLI::App& command);
+Runner declareCards(CLI::App& command);
 
 }  // namespace cqtool
