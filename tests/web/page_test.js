@@ -895,6 +895,7 @@ Object.assign(cases, {
     await keptOffline(page);
     await page.page.setOfflineMode(true);
     await page.page.reload({ waitUntil: 'load' });
+    check(await page.exists('#canvas'), 'the page does not load without a network');
     const positions = await keysToResult(page);
     const title = await page.title();
     check(title === expectedTitle(positions), `title "${title}" offline, expected "${expectedTitle(positions)}"`);
