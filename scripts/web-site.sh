@@ -109,6 +109,34 @@ $im -size 1200x630 gradient:'#211c38-#0e0c15' \
      -channel A -evaluate multiply 0.5 +channel \) -compose over -composite \
   \( -size 900x900 radial-gradient:'#f0c86e38-#f0c86e00' \) -gravity West -geometry -130+0 \
   -compose over -composite "$work/night.png"
+# The lines of a text in a font and size, none wider than the room (pixels). ImageMagick's own
+# wrapping (caption:) breaks lines at no-break spaces and garbles the letters around them, so the
+# lines are made here from the widths of the words (with what no-break spaces join to them) and
+# of a space, measured in one call.
+lines() {
+  local font=$1 size=$2 room=$3 text=$4 words=() labels=() widths=() word i line='' width=0 space
+  read -r -a words <<<"$text"
+  [ ${#words[@]} -gt 0 ] || return 0
+  for word in "${words[@]}"; do labels+=("label:$(quoted "$word")"); done
+  mapfile -t widths < <($im -font "$font" -pointsize "$size" label:'a a' label:aa "${labels[@]}" \
+    -format '%w\n' info:)
+  space=$((widths[0] - widths[1]))
+  for i in "${!words[@]}"; do
+    word=${words[i]}
+    if [ -n "$line" ] && [ $((width + space + widths[i + 2])) -gt "$room" ]; then
+      printf '%s\n' "$line"
+      line=''
+    fi
+    if [ -n "$line" ]; then
+      line+=" $word"
+      width=$((width + space + widths[i + 2]))
+    else
+      line=$word
+      width=${widths[i + 2]}
+    fi
+  done
+  printf '%s' "$line"
+}
 card() {
   local out=$1 picture=$2 name=$3 description=$4 parts=() words=() word widest size
   if [ -n "$picture" ]; then
@@ -118,6 +146,7 @@ card() {
   else
     picture=xc:'#221c2c'
   fi
+  # The name as large as its longest word allows, at most 84 points.
   read -r -a parts <<<"$name"
   for word in "${parts[@]}"; do words+=("label:$(quoted "$word")"); done
   size=84
@@ -126,19 +155,24 @@ card() {
       sort -n | tail -1)
     [ $((100 * 500 / widest)) -ge $size ] || size=$((100 * 500 / widest))
   fi
+  name=$(lines "$fonts/PTS75F.ttf" "$size" 500 "$name")
+  description=$(lines "$fonts/PTS55F.ttf" 33 500 "$description")
+  [ -n "$name" ] || name=' ' # ImageMagick makes no label of nothing
+  [ -n "$description" ] || description=' '
   $im "$work/night.png" \
     \( "$picture" -filter Lanczos -resize 500x500 -unsharp 0x0.8+0.5+0 \
        -background '#15121c' -gravity center -extent 500x500 \
        -bordercolor '#15121c' -border 4 -bordercolor '#c8a860' -border 5 \
        \( +clone -background black -shadow 70x14+0+10 \) +swap -background none -layers merge \
        +repage \) -gravity West -geometry +58+4 -compose over -composite \
-    \( -size 500x -background none -fill '#f0c86e' -font "$fonts/PTS75F.ttf" -pointsize "$size" \
-       -interline-spacing -8 caption:"$(quoted "$name")" \
+    \( -background none -fill '#f0c86e' -font "$fonts/PTS75F.ttf" -pointsize "$size" \
+       -interline-spacing -8 label:"$(quoted "$name")" \
        \( -size 500x30 xc:none -fill '#c8a860' -draw 'rectangle 2,14 110,16' \) \
-       \( -size 500x -background none -fill '#e8dcc0' -font "$fonts/PTS55F.ttf" -pointsize 33 \
-          -interline-spacing 3 caption:"$(quoted "$description")" \) \
-       -background none -append \) -gravity West -geometry +636-12 -compose over -composite \
-    \( -background none -fill '#c8a860' -font "$fonts/PTS55F.ttf" -pointsize 26 \
+       \( +size -background none -fill '#e8dcc0' -font "$fonts/PTS55F.ttf" -pointsize 33 \
+          -interline-spacing 3 label:"$(quoted "$description")" \) \
+       -background none -gravity NorthWest -append \) -gravity West -geometry +636-12 \
+    -compose over -composite \
+    \( +size -background none -fill '#c8a860' -font "$fonts/PTS55F.ttf" -pointsize 26 \
        label:'creaquiz · какое вы существо?' \) -gravity SouthWest -geometry +636+52 \
     -compose over -composite -quality 88 -sampling-factor 4:4:4 "$site/$out"
 }

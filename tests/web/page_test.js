@@ -827,8 +827,8 @@ Object.assign(cases, {
     await tab.close();
     if (args.screenshots) {
       fs.mkdirSync(args.screenshots, { recursive: true });
-      fs.copyFileSync(path.join(site.dir, 'r', shippedSet, path.basename(pictures[0])),
-                      path.join(args.screenshots, `card-${path.basename(pictures[0])}`));
+      const first = new URL(pictures[0]).pathname;
+      fs.copyFileSync(path.join(site.dir, first), path.join(args.screenshots, `card-${path.basename(first)}`));
     }
 
     const other = SET_NAMES.find((s) => s !== shippedSet);
