@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-all=(token config statistics creatures questions jpeg bmp text)
+all=(token config statistics creatures questions share jpeg bmp text)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 build=$root/build-fuzz-cov
@@ -30,6 +30,7 @@ for t in "${targets[@]}"; do
     statistics) files=(data/statistics.cpp) ;;
     creatures) files=(data/creatures.cpp data/token.cpp) ;;
     questions) files=(data/questions.cpp quiz/scoring.cpp) ;;
+    share) files=(quiz/share.cpp) ;;
     jpeg | bmp) files=(widgets/texture.cpp) ;;
     text) files=(widgets/text.cpp widgets/font.cpp) ;;
   esac

@@ -91,6 +91,40 @@ def data_seeds():
     put("questions", "sample", b"\x48" + QUESTION_SAMPLES[0])
 
 
+def answer_counts(question_file):
+    """How many answers each question of a question file offers ("?" a question, ":" or "-" an
+    answer)."""
+    counts = []
+    for line in read(question_file).split(b"\n"):
+        line = line.strip()
+        if line.startswith(b"?"):
+            counts.append(0)
+        elif line[:1] in (b"-", b":") and counts:
+            counts[-1] += 1
+    return [n for n in counts if n > 0]
+
+
+def share_seeds():
+    # First byte: bits 0-1 the questionnaire, 2-7 the answers of an earlier run; then the
+    # positions as an address carries them.
+    files = ["content/database/%s/creaques.txt" % s for s in SETS]
+    files.append("tests/fixtures/scoring/kolm/database/kolm/creaques.txt")
+    for i, (name, path) in enumerate(zip(SETS + ["kolm-fixture"], files)):
+        counts = answer_counts(path)
+        first = ",".join("0" for n in counts)
+        last = ",".join(str(n - 1) for n in counts)
+        spread = ",".join(str((r * 7 + 3) % n) for r, n in enumerate(counts))
+        put("share", name + "-first", bytes([i]) + first.encode())
+        put("share", name + "-last", bytes([i | 4]) + last.encode())
+        put("share", name + "-spread", bytes([i | 5 << 2]) + spread.encode())
+        put("share", name + "-leading-zeros", bytes([i | 9 << 2]) + ",".join(
+            "0" + p for p in spread.split(",")).encode())
+        put("share", name + "-one-more", bytes([i | 2 << 2]) + (first + ",0").encode())
+        past = ",".join(str(n if r == len(counts) - 1 else n - 1) for r, n in enumerate(counts))
+        put("share", name + "-past-the-last", bytes([i | 3 << 2]) + past.encode())
+    put("share", "stray", b"\x08" + b"1,2;3, 4,x,%2C,-1,99999999999,,#0&v=1")
+
+
 def text_seed(widths, line, modes, look, box, events, text):
     out = bytes(widths) + bytes([line, modes])
     out += bytes(look) + bytes(box) + bytes(events)
@@ -225,6 +259,7 @@ def main():
     if os.path.isdir(CORPUS):
         shutil.rmtree(CORPUS)
     data_seeds()
+    share_seeds()
     text_seeds()
     jpeg_seeds()
     bmp_seeds()

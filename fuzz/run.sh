@@ -4,7 +4,7 @@
 #
 #   fuzz/run.sh [SECONDS] [TARGET...]     default: 60 seconds, every target
 #
-# Targets: token config statistics creatures questions jpeg bmp text.
+# Targets: token config statistics creatures questions share jpeg bmp text.
 # Each run starts from the seeds in fuzz/corpus/<target>/ and the saved reproducers in
 # tests/soak/regressions/<target>/, and grows a working corpus in build-fuzz/corpus/<target>/
 # (not kept in the repository). A finding is written to build-fuzz/findings/<target>/ and
@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 seconds=${1:-60}
 shift || true
-all=(token config statistics creatures questions jpeg bmp text)
+all=(token config statistics creatures questions share jpeg bmp text)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 build=${FUZZ_BUILD:-$root/build-fuzz}

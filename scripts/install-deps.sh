@@ -4,6 +4,7 @@
 #   install-deps.sh run      building and running the program alone (scripts/run.sh)
 #   install-deps.sh          the desktop program, its tools and tests
 #   install-deps.sh web      building the page (emscripten; SDL2 and libjpeg come as sources)
+#                            and its preview cards
 #   install-deps.sh all      both, and the browser the page's tests run in
 set -euo pipefail
 what=${1:-desktop}
@@ -21,7 +22,9 @@ desktop=(
   librsvg2-bin fonts-paratype desktop-file-utils dpkg-dev file valgrind
   lintian appstream gzip
 )
-web=(emscripten python3 dpkg-dev gzip)
+# The page's cards: creaquiz-tool built for this machine, ImageMagick and PT Sans.
+web=(emscripten python3 dpkg-dev gzip build-essential cmake pkg-config libsdl2-dev libx11-dev
+  libglu1-mesa-dev libjpeg-dev nlohmann-json3-dev libcli11-dev imagemagick fonts-paratype)
 # Node.js (with npm) drives the browser; the machines here come with it, Debian has it too.
 browser=(chromium)
 command -v npm >/dev/null || browser+=(nodejs npm)

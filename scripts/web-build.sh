@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Builds the page: the program for the browser and the questionnaire's files as packages the
-# page fetches. Usage: web-build.sh [CONTENT_DIR] [SITE_DIR]  (defaults: content, build-web/site)
+# page fetches, with a preview card for every creature and what installs the page as an app.
+# Usage: web-build.sh [--public-url URL] [CONTENT_DIR] [SITE_DIR]
+#   (defaults: content, build-web/site). --public-url is the address the site will be served
+#   from (https://example.org/quiz/): the preview cards need it to name their page and picture.
 # Installs what is missing first. The site is a folder of static files for any web server.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+public=()
+if [ "${1:-}" = --public-url ]; then
+  public=(--public-url "$2")
+  shift 2
+fi
 content=$(cd "${1:-$root/content}" && pwd)
 site=${2:-$root/build-web/site}
 cd "$root"
@@ -14,4 +22,8 @@ scripts/web-deps.sh build-web-deps
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   -DCQ_WEB_DEPS="$root/build-web-deps" >/dev/null
 cmake --build build-web -j"$(nproc)" --target creaquiz variant-sets
-scripts/web-site.sh "$content" "$site"
+# The cards are written by creaquiz-tool, built for this machine in a folder of its own.
+cmake -S . -B build-web-tool -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+  -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-web-tool -j"$(nproc)" --target creaquiz-tool
+CQ_TOOL="$root/build-web-tool/tools/creaquiz-tool" scripts/web-site.sh "${public[@]}" "$content" "$site"

@@ -12,5 +12,6 @@ Runner declarePlaces(CLI::App& command);
 Runner declareLint(CLI::App& command);
 Runner declareReach(CLI::App& command);
 Runner declareSimulate(CLI::App& command);
+Runner declareCards(CLI::App& command);
 
 }  // namespace cqtool

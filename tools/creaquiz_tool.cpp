@@ -40,6 +40,11 @@ constexpr Command kCommands[] = {
      "Answer the questionnaire at random and show how often each creature comes out best and "
      "second, and how the accuracy figure spreads.",
      cqtool::declareSimulate},
+    {"cards", "cards --page FILE --site DIR [--public-url URL]  the page's preview cards",
+     "Write a copy of the page with a preview card (Open Graph and Twitter tags) for every "
+     "creature of every questionnaire set, under DIR/r/<set>/, and print the card pictures to "
+     "make, one line each.",
+     cqtool::declareCards},
 };
 
 void printUsage(std::ostream& out) {

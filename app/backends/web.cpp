@@ -10,7 +10,7 @@
 //   (Orientation::Portrait), and turning it calls the program's turn handler.
 // - The message box is a modal dialog of the page (Module.cqShowDialog), waited for.
 // - Ending the program leaves a page that says so, with a link that starts it again.
-// - A result can travel in the address, after '#'.
+// - A result can travel in the address, after '#', in the address of the best match's card.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -80,12 +80,10 @@ EM_JS(int, pageNextPress, (), {
     const presses = Module.cqPresses || [];
     return presses.length > 0 ? presses.shift() : -1;
 });
-EM_JS(void, pageSetResult, (const char* positions, const char* summary), {
-    const hash = UTF8ToString(positions);
-    const bare = location.pathname + location.search;
-    history.replaceState(null, "", hash.length > 0 ? bare + "#" + hash : bare);
-    const verdict = UTF8ToString(summary);
-    document.title = verdict.length > 0 ? verdict + " \u2014 creaquiz" : "creaquiz";
+// The page puts the result into its address and title (web.html's cqShowResult).
+EM_JS(void, pageSetResult, (const char* positions, const char* summary, const char* creature), {
+    if (Module.cqShowResult)
+        Module.cqShowResult(UTF8ToString(positions), UTF8ToString(summary), UTF8ToString(creature));
 });
 // clang-format on
 
@@ -250,8 +248,12 @@ const char* sharedResult() {
     return page_.fragment.c_str();
 }
 
-void publishResult(const char* positions, const char* summary, const char*) {
-    pageSetResult(positions != nullptr ? positions : "", summary != nullptr ? summary : "");
+// The creature's id names its card page (r/<set>/<id>.html). The page takes an id of Latin
+// letters, digits, '_' and '-' only, as creaquiz-tool cards does; with any other byte (a
+// Windows-1251 letter) the address stays on the page itself.
+void publishResult(const char* positions, const char* summary, const char* creature) {
+    pageSetResult(positions != nullptr ? positions : "", summary != nullptr ? summary : "",
+                  creature != nullptr ? creature : "");
 }
 
 // A JSON string of UTF-8 text.

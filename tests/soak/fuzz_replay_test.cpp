@@ -54,7 +54,7 @@ TEST_P(FuzzReplay, SeedsAndReproducersKeepTheRules) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                          ::testing::Values("token", "config", "statistics", "creatures",
-                                           "questions", "jpeg", "bmp", "text"),
+                                           "questions", "share", "jpeg", "bmp", "text"),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -20,12 +20,14 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.jpg': 'image/jpeg',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves the folder's files as they are, nothing else; the address is printed by the caller.
+// serveFrom(dir) puts another folder at the same address, as a new deployment does.
 function serve(dir) {
-  const root = path.resolve(dir);
+  let root = path.resolve(dir);
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
@@ -39,7 +41,8 @@ function serve(dir) {
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close(),
+                serveFrom: (other) => { root = path.resolve(other); } });
     });
   });
 }
@@ -218,8 +221,9 @@ class Shot {
 class Page {
   // viewport: puppeteer's (a phone of PHONES, say); canvas: the size of the canvas the page
   // shows there, in units.
+  // prepare: what to do to the tab before it loads the page (replace a browser API, say).
   static async open(browser, url, { touch = false, waitForFrame = true, viewport = null,
-                                    canvas = LANDSCAPE } = {}) {
+                                    canvas = LANDSCAPE, prepare = null } = {}) {
     const p = new Page();
     p.canvas = canvas;
     p.page = await browser.newPage();
@@ -232,6 +236,7 @@ class Page {
     p.missingFiles = [];
     p.page.on('response', (r) => { if (r.status() >= 400) p.missingFiles.push(r.url()); });
     p.page.on('dialog', (d) => { p.errors.push(`browser dialog: ${d.message()}`); d.dismiss(); });
+    if (prepare) await prepare(p.page);
     const t0 = Date.now();
     await p.page.goto(url, { waitUntil: 'load' });
     if (waitForFrame) {
@@ -282,6 +287,19 @@ class Page {
     await this.waitUntil((s) => s.variety([sx, sy, sx + 60, sy + 12]) > 2, 'the intro', 60000);
     await sleep(300);
     return this.shot();
+  }
+
+  // The look once it holds still: two shots 250 ms apart that agree (a picture still loading,
+  // or a repaint still on its way, makes them differ). After the timeout, the last shot.
+  async waitForStill(box, timeout = 10000) {
+    const end = Date.now() + timeout;
+    let before = await this.shot();
+    for (;;) {
+      await sleep(250);
+      const now = await this.shot();
+      if (now.compare(before, box).farShare === 0 || Date.now() > end) return now;
+      before = now;
+    }
   }
 
   async waitForChange(box, before, what, timeout = 10000) {

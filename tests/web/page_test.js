@@ -8,13 +8,15 @@
 // The cases named run one after another in one browser, each on pages of its own; the exit
 // status is 1 when any of them failed.
 // Cases: first-frame, play, keys, shared, fragments, exit, missing, variant, input, desktop;
-// on phones held upright: phone-play (with turns), phone-measure, phone-missing.
+// on phones held upright: phone-play (with turns), phone-measure, phone-missing; sharing and
+// keeping the page: share, share-phone, share-copy, cards, manifest, offline, versions.
 'use strict';
 
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
+const { PNG } = require('pngjs');
 const { Page, serve, launch, WHOLE, sleep, LANDSCAPE, PHONES, sideways } = require('./page_support');
 
 const args = { screenshots: null };
@@ -78,6 +80,10 @@ function expectedTitle(positions) {
   return `${best.name}, ${r.bestPercent}% \u2014 creaquiz`;
 }
 
+// The questionnaire sets whose package the page asked for (by name, whatever follows '?').
+const fetchedSets = (page) => page.requests.map((u) => new URL(u).pathname.match(/\/set-(\w+)\.data$/))
+  .filter(Boolean).map((m) => m[1]);
+
 // The page built from a copy of the content without one of its files, served; closing the
 // server removes the copy.
 async function siteWithout(file) {
@@ -86,7 +92,7 @@ async function siteWithout(file) {
   fs.rmSync(path.join(content, file));
   const siteDir = path.join(content, 'site');
   execFileSync('bash', [path.join(__dirname, '..', '..', 'scripts', 'web-site.sh'), content, siteDir],
-               { stdio: 'ignore' });
+               { stdio: 'ignore', env: { ...process.env, CQ_TOOL: path.resolve(args.tool) } });
   const site = await serve(siteDir);
   const close = site.close;
   return { ...site, close: () => { close(); fs.rmSync(content, { recursive: true }); } };
@@ -109,17 +115,16 @@ async function playToResult(page) {
     shot = await page.clickAndWait(layout.answer, WHOLE, `the screen after answer ${q + 1}`, shot);
     if (q === rows - 1 && dump.settings.analyse_answers) await saveShot(page, 'review');
   }
-  const terminal = intro.mean(picture);
-  for (let pages = 0; dump.settings.analyse_answers; ++pages) {
-    check(pages <= rows, 'the review never reached the result');
-    if (shot.distance(shot.mean(picture), terminal) > 20) break;
+  // The review's pages until the verdict is in the title (the result has no review before it
+  // when the configuration asks for none).
+  for (let pages = 0; (await page.title()) === 'creaquiz'; ++pages) {
+    check(dump.settings.analyse_answers && pages <= rows, 'the review never reached the result');
     let button = layout.more;
     const [rx, ry] = layout.result;
     if (shot.variety([rx, ry, rx + 40, ry + 10]) > 2) button = layout.result;
     shot = await page.clickAndWait(button, WHOLE, `review page ${pages + 2} or the result`, shot);
   }
-  await sleep(300);
-  return page.shot();
+  return page.waitForStill(WHOLE);
 }
 
 const cases = {
@@ -186,8 +191,7 @@ const cases = {
       const title = await page.title();
       check(title === expectedTitle(positions), `title "${title}" for ${positions}, expected "${expectedTitle(positions)}"`);
       titles.add(title);
-      await sleep(500);
-      const shot = await page.shot();
+      const shot = await page.waitForStill(WHOLE);
       check(shot.distance(shot.mean(picture), [0, 0, 0]) > 10, 'no creature picture');
       if (played === null) played = shot;
       check(page.errors.length === 0, `page errors: ${page.errors}`);
@@ -260,7 +264,7 @@ const cases = {
       const url = variant === null ? site.url : `${site.url}?variant=${variant}`;
       const page = await Page.open(browser, url);
       await page.waitForIntro(layout);
-      const sets = page.requests.filter((u) => /set-\w+\.data$/.test(u)).map((u) => u.match(/set-(\w+)\.data$/)[1]);
+      const sets = fetchedSets(page);
       check(sets.length === 1 && sets[0] === set, `variant ${variant}: fetched sets ${sets}`);
       check(page.errors.length === 0, `page errors: ${page.errors}`);
       await page.close();
@@ -687,6 +691,419 @@ Object.assign(cases, {
   },
 });
 
+// ---------------------------------------------------------------------------------------------
+// The page as people share and keep it: the result's share control, the creatures' preview cards
+// as a crawler fetches them, the web app manifest, visits without a network, a new deployment.
+
+// The program's questionnaire sets, in the order of settings.database_set.
+const SET_NAMES = ['varden', 'tessor', 'kolm'];
+const shippedSet = SET_NAMES[dump.settings.database_set];
+
+// Folders and servers of these cases, gone at the end.
+const scratch = [];
+function scratchFolder(prefix) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  scratch.push(() => fs.rmSync(dir, { recursive: true, force: true }));
+  return dir;
+}
+async function scratchServer(dir) {
+  const server = await serve(dir);
+  scratch.push(() => server.close());
+  return server;
+}
+
+// A copy of the content whose configuration reads the set (its ready configuration of that name).
+const setContents = {};
+function contentOf(set) {
+  if (!setContents[set]) {
+    const dir = scratchFolder(`cq-${set}-`);
+    fs.cpSync(args.content, dir, { recursive: true });
+    fs.copyFileSync(path.join(dir, 'config', 'variants', `${set}.txt`), path.join(dir, 'config', 'config.txt'));
+    setContents[set] = dir;
+  }
+  return setContents[set];
+}
+const toolAt = (root, ...words) =>
+  JSON.parse(execFileSync(args.tool, ['--root', root, ...words], { encoding: 'utf8' }));
+
+// The first answer set creaquiz-tool reach finds that makes some creature the best, and that
+// creature; the verdict the title then shows.
+function bestAnswers(root) {
+  const positions = toolAt(root, 'reach', '--json').creatures.find((c) => Array.isArray(c.best)).best;
+  const r = toolAt(root, 'score', ...positions.map(String));
+  if (r.bestPercent + r.secondPercent < 100) r.bestPercent += 1;
+  const best = toolAt(root, 'dump').creatures.find((c) => c.id === r.bestId);
+  return { positions, id: r.bestId, title: `${best.name}, ${r.bestPercent}% \u2014 creaquiz` };
+}
+
+// A creature's text as its card carries it: one line, without the colour codes.
+const cardText = (t) => (t || '').replace(/[\x01-\x08]/g, '').replace(/[ \t\r\n]+/g, ' ').replace(/^ | $/g, '');
+
+// Plain HTTP, as a crawler asks: no browser, no script, no '#'.
+function httpGet(url) {
+  return new Promise((resolve, reject) => {
+    require('http').get(url, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, type: res.headers['content-type'] || '',
+                                    body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
+
+// A page's <meta> tags: property or name, and content.
+function metaTags(html) {
+  const tags = {};
+  for (const m of html.matchAll(/<meta\s+(?:property|name)="([^"]+)"\s+content="([^"]*)"\s*>/g)) {
+    tags[m[1]] = m[2].replace(/&quot;/g, '"').replace(/&lt;/g, '<').replace(/&gt;/g, '>')
+      .replace(/&amp;/g, '&');
+  }
+  return tags;
+}
+
+// Width and height of a JPEG, from its frame header; null for anything else.
+function jpegSize(b) {
+  if (b.length < 4 || b[0] !== 0xFF || b[1] !== 0xD8) return null;
+  for (let i = 2; i + 9 < b.length; i += 2 + b.readUInt16BE(i + 2)) {
+    if (b[i] !== 0xFF) return null;
+    const m = b[i + 1];
+    if (m >= 0xC0 && m <= 0xCF && m !== 0xC4 && m !== 0xC8 && m !== 0xCC) {
+      return { width: b.readUInt16BE(i + 7), height: b.readUInt16BE(i + 5) };
+    }
+  }
+  return null;
+}
+
+// Builds the site of a content folder with scripts/web-site.sh; its version.
+function buildSite(content, dir, publicUrl) {
+  const said = execFileSync('bash', [path.join(__dirname, '..', '..', 'scripts', 'web-site.sh'),
+                                     '--public-url', publicUrl, content, dir],
+                            { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'],
+                              env: { ...process.env, CQ_TOOL: path.resolve(args.tool) } });
+  return said.match(/\(version ([^)]+)\)/)[1];
+}
+
+// The site built from the content once more, served at an address of its own that its cards
+// name (--public-url).
+let publicSiteBuilt = null;
+async function publicSite() {
+  if (!publicSiteBuilt) {
+    const dir = scratchFolder('cq-public-');
+    const server = await scratchServer(dir);
+    publicSiteBuilt = { ...server, dir, version: buildSite(args.content, dir, server.url) };
+  }
+  return publicSiteBuilt;
+}
+
+// navigator.share replaced by a recorder of what it is given (window.cqShared), or taken away.
+const recordShares = (tab) => tab.evaluateOnNewDocument(() => {
+  window.cqShared = [];
+  Object.defineProperty(navigator, 'share', {
+    configurable: true, value: async (data) => { window.cqShared.push(data); } });
+});
+const withoutShare = (tab) => tab.evaluateOnNewDocument(() => { delete Navigator.prototype.share; });
+
+const SHARE = '::-p-aria([name="Поделиться результатом"][role="button"])';
+async function boxes(page) {
+  return page.page.evaluate(() => {
+    const box = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; };
+    return { canvas: box(document.getElementById('canvas')), control: box(document.getElementById('cq-share-button')),
+             vw: innerWidth, vh: innerHeight };
+  });
+}
+// The control is on the screen and draws over nothing of the canvas.
+function clearOfCanvas({ canvas: a, control: b, vw, vh }, where) {
+  check(b.left >= 0 && b.top >= 0 && b.right <= vw && b.bottom <= vh, `${where}: the share control is off the screen: ${JSON.stringify(b)}`);
+  check(b.top >= a.bottom || b.bottom <= a.top || b.left >= a.right || b.right <= a.left,
+        `${where}: the share control covers the canvas: ${JSON.stringify({ a, b })}`);
+}
+
+// The service worker has taken the page over and keeps this build's program and files of the
+// questionnaire the page opened, with the set's card pages.
+async function keptOffline(page) {
+  await page.page.waitForFunction(async () => {
+    if (!navigator.serviceWorker.controller) return false;
+    const cache = await caches.open('creaquiz-' + cqBuild);
+    const kept = (await cache.keys()).map((r) => new URL(r.url));
+    const has = (file, version) => kept.some((u) => u.pathname.endsWith('/' + file) && (!version || u.search === '?v=' + cqBuild));
+    return ['creaquiz.js', 'creaquiz.wasm', 'common.js', 'common.data', `set-${cqSet}.js`, `set-${cqSet}.data`]
+      .every((f) => has(f, true)) && has('') && kept.some((u) => u.pathname.includes(`/r/${cqSet}/`));
+  }, { timeout: 30000, polling: 250 });
+}
+
+// The keyboard from the intro to the result: Enter, a digit for every row, Enter through the
+// review. Returns the positions answered.
+async function keysToResult(page) {
+  let shot = await page.waitForIntro(layout);
+  shot = await page.keyAndWait('Enter', WHOLE, 'the first question', shot);
+  const positions = spreadPositions();
+  for (const [r, p] of positions.entries()) {
+    shot = await page.keyAndWait(p === 9 ? '0' : String(p + 1), WHOLE, `the screen after row ${r + 1}`, shot);
+  }
+  for (let pages = 0; (await page.title()) === 'creaquiz'; ++pages) {
+    check(pages <= rows, 'the review never reached the result');
+    shot = await page.keyAndWait('Enter', WHOLE, `review page ${pages + 2} or the result`, shot);
+  }
+  return positions;
+}
+
+const where = (page) => page.page.evaluate(() => ({ path: location.pathname, hash: location.hash, href: location.href }));
+
+Object.assign(cases, {
+  // The result's control shares the verdict and an address that opens the result again: the
+  // address of the best match's card, with the answers after '#'. It is a button the keyboard
+  // reaches (Enter shares and does not reach the program), it shows only on the result, and it
+  // draws over nothing of the canvas.
+  async share(browser, site) {
+    const best = bestAnswers(args.content);
+    const intro = await Page.open(browser, site.url);
+    await intro.waitForIntro(layout);
+    check(await intro.page.$eval('#cq-share', (e) => e.hidden), 'the share control shows on the intro');
+    await intro.close();
+
+    const page = await Page.open(browser, `${site.url}#${best.positions.join(',')}`, { prepare: recordShares });
+    await page.waitForTitle((t) => t === best.title, `the verdict "${best.title}"`);
+    const control = await page.page.waitForSelector(SHARE, { visible: true, timeout: 5000 });
+    check(await control.evaluate((e) => e.tagName === 'BUTTON'), 'the share control is no button');
+    const at = await where(page);
+    check(at.path === `/r/${shippedSet}/${best.id}.html` && at.hash === '#' + best.positions.join(','),
+          `the result's address ${at.href}`);
+    await sleep(300);  // the canvas laid out around the control
+    clearOfCanvas(await boxes(page), 'a desktop window');
+    await saveShot(page, 'share');
+    await control.focus();
+    await page.page.keyboard.press('Enter');
+    await page.page.keyboard.press('Space');
+    await sleep(500);
+    await control.click();
+    await page.page.waitForFunction(() => window.cqShared.length >= 3, { timeout: 5000 }).catch(() => {});
+    const shared = await page.page.evaluate(() => window.cqShared);
+    check(shared.length === 3, `shared ${shared.length} times for Enter, Space and a click`);
+    for (const s of shared) {
+      check(s.title === best.title && s.url === at.href, `shared ${JSON.stringify(s)}, expected "${best.title}" and ${at.href}`);
+    }
+    check((await where(page)).href === at.href && (await page.title()) === best.title, 'a key on the share control reached the program');
+
+    const again = await Page.open(browser, shared[0].url);
+    await again.waitForTitle((t) => t === best.title, 'the shared result in a tab of its own');
+    check((await where(again)).path === at.path, `the shared address opened at ${(await where(again)).path}`);
+    await again.close();
+
+    // A new run: the control goes, the address is the page's own again.
+    await page.clickAndWait(layout.restart, WHOLE, 'the first question');
+    check(await page.page.$eval('#cq-share', (e) => e.hidden), 'the share control stays on a question');
+    const after = await where(page);
+    check(after.path === '/' && after.hash === '', `the address after "again": ${after.href}`);
+    check(page.errors.length === 0, `page errors: ${page.errors}`);
+    check(page.missingFiles.length === 0, `files asked for where there are none: ${page.missingFiles}`);
+  },
+
+  // On a phone held upright the control sits below the canvas, which still covers most of the
+  // screen, and a tap shares.
+  async 'share-phone'(browser, site) {
+    const best = bestAnswers(args.content);
+    const page = await Page.open(browser, `${site.url}#${best.positions.join(',')}`,
+                                 { viewport: PHONES.iphone, canvas: PORTRAIT, waitForFrame: false, prepare: recordShares });
+    await page.waitForTitle((t) => t === best.title, `the verdict "${best.title}"`);
+    await page.page.waitForSelector(SHARE, { visible: true, timeout: 5000 });
+    await waitForShape(page, PORTRAIT, 'the portrait layout');
+    await sleep(500);
+    const b = await boxes(page);
+    clearOfCanvas(b, 'a phone');
+    const coverage = ((b.canvas.right - b.canvas.left) * (b.canvas.bottom - b.canvas.top)) / (b.vw * b.vh);
+    check(coverage >= 0.85, `with the share control the canvas covers ${(coverage * 100).toFixed(1)} % of the phone`);
+    check(b.control.bottom - b.control.top >= 32, `the share control is ${b.control.bottom - b.control.top} CSS px tall`);
+    await saveShot(page, 'phone-share');
+    await page.page.touchscreen.tap((b.control.left + b.control.right) / 2, (b.control.top + b.control.bottom) / 2);
+    await page.page.waitForFunction(() => window.cqShared.length === 1, { timeout: 5000 });
+    const [shared] = await page.page.evaluate(() => window.cqShared);
+    check(shared.url === (await where(page)).href && shared.title === best.title, `shared ${JSON.stringify(shared)}`);
+    check(page.errors.length === 0, `page errors: ${page.errors}`);
+  },
+
+  // Without Web Share the control copies the address and says so for a moment.
+  async 'share-copy'(browser, site) {
+    const best = bestAnswers(args.content);
+    await browser.defaultBrowserContext().overridePermissions(
+      new URL(site.url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    const page = await Page.open(browser, `${site.url}#${best.positions.join(',')}`, { prepare: withoutShare });
+    await page.waitForTitle((t) => t === best.title, `the verdict "${best.title}"`);
+    check(await page.page.evaluate(() => navigator.share === undefined), 'navigator.share is still there');
+    const control = await page.page.waitForSelector(SHARE, { visible: true, timeout: 5000 });
+    await control.click();
+    const said = () => page.page.$eval('#cq-share-said', (e) => e.textContent);
+    await page.page.waitForFunction(() => document.getElementById('cq-share-said').textContent !== '', { timeout: 5000 });
+    check((await said()).includes('скопирована'), `the page said "${await said()}"`);
+    const copied = await page.page.evaluate(() => navigator.clipboard.readText());
+    check(copied === (await where(page)).href, `the clipboard holds "${copied}"`);
+    await page.page.waitForFunction(() => document.getElementById('cq-share-said').textContent === '', { timeout: 6000 });
+    check(page.errors.length === 0, `page errors: ${page.errors}`);
+  },
+
+  // Every creature's card as a crawler fetches it: the page itself with the creature's name and
+  // short description as the program has them, its own address, and a picture of at least
+  // 1200 x 630 that loads. A card's address opens like the page with the same '#': in its own
+  // set without ?variant=, in the chosen one with it.
+  async cards(browser) {
+    const site = await publicSite();
+    const pictures = [];
+    for (const set of SET_NAMES) {
+      const creatures = toolAt(contentOf(set), 'dump').creatures;
+      check(creatures.length > 0, `no creatures in ${set}`);
+      for (const c of creatures) {
+        const url = `${site.url}r/${set}/${c.id}.html`;
+        const got = await httpGet(url);
+        check(got.status === 200 && got.type.startsWith('text/html'), `${url}: ${got.status} ${got.type}`);
+        const html = got.body.toString('utf8');
+        check(html.includes('<canvas id="canvas"'), `${url} is not the page`);
+        const tags = metaTags(html);
+        const expected = {
+          'og:title': cardText(c.name), 'og:description': cardText(c.shortdesc), 'og:url': url,
+          'og:locale': 'ru_RU', 'twitter:card': 'summary_large_image', 'twitter:title': cardText(c.name),
+        };
+        for (const [key, value] of Object.entries(expected)) {
+          check(tags[key] === value, `${url}: ${key} "${tags[key]}", expected "${value}"`);
+        }
+        const image = tags['og:image'];
+        check(image && image.startsWith(site.url) && tags['twitter:image'] === image, `${url}: og:image ${image}`);
+        const picture = await httpGet(image);
+        const size = picture.status === 200 && picture.type === 'image/jpeg' && jpegSize(picture.body);
+        check(size && size.width >= 1200 && size.height >= 630, `${image}: ${picture.status} ${picture.type} ${JSON.stringify(size)}`);
+        check(Number(tags['og:image:width']) === size.width && Number(tags['og:image:height']) === size.height,
+              `${url}: og:image size ${tags['og:image:width']}x${tags['og:image:height']}, the picture's ${size.width}x${size.height}`);
+        pictures.push(image);
+      }
+    }
+    const tab = await browser.newPage();
+    const decoded = await tab.evaluate((urls) => Promise.all(urls.map(async (u) => {
+      const i = new Image();
+      i.src = u;
+      await i.decode();
+      return [u, i.naturalWidth, i.naturalHeight];
+    })), pictures);
+    for (const [u, w, h] of decoded) check(w >= 1200 && h >= 630, `${u} decodes to ${w}x${h}`);
+    await tab.close();
+    if (args.screenshots) {
+      fs.mkdirSync(args.screenshots, { recursive: true });
+      const first = new URL(pictures[0]).pathname;
+      fs.copyFileSync(path.join(site.dir, first), path.join(args.screenshots, `card-${path.basename(first)}`));
+    }
+
+    const other = SET_NAMES.find((s) => s !== shippedSet);
+    const best = bestAnswers(contentOf(other));
+    const card = `${site.url}r/${other}/${best.id}.html`;
+    const page = await Page.open(browser, `${card}#${best.positions.join(',')}`);
+    await page.waitForTitle((t) => t === best.title, `the verdict "${best.title}" on ${other}'s card`);
+    check(fetchedSets(page).join() === other, `${other}'s card fetched the sets ${fetchedSets(page)}`);
+    check((await where(page)).path === new URL(card).pathname, `the card's address became ${(await where(page)).href}`);
+    check(page.errors.length === 0, `page errors: ${page.errors}`);
+    await page.close();
+    const third = SET_NAMES.find((s) => s !== shippedSet && s !== other);
+    const chosen = await Page.open(browser, `${card}?variant=${third}`);
+    await chosen.waitForIntro(layout);
+    check(fetchedSets(chosen).join() === third, `?variant=${third} on a card fetched the sets ${fetchedSets(chosen)}`);
+  },
+
+  // The page as a page (language, title, description, theme colour, a line for browsers without
+  // scripts) and its web app manifest: it parses, names icons that are there at the sizes it
+  // says, and the browser finds the page installable.
+  async manifest(browser, site) {
+    const index = (await httpGet(site.url)).body.toString('utf8');
+    const tags = metaTags(index);
+    check(/<html lang="ru">/.test(index), 'the page says no language');
+    check(/<title>[^<]{8,}<\/title>/.test(index), 'the page has no title of its own');
+    check(tags.description && tags.description.length >= 40, `the page's description "${tags.description}"`);
+    check(/^#[0-9a-f]{6}$/i.test(tags['theme-color']), `theme-color "${tags['theme-color']}"`);
+    check(/<noscript>[^]*нужен JavaScript[^]*<\/noscript>/.test(index), 'no line for browsers without scripts');
+    const link = index.match(/<link rel="manifest" href="([^"]+)">/);
+    check(link, 'the page names no manifest');
+    const manifestUrl = new URL(link[1], site.url);
+    const got = await httpGet(manifestUrl);
+    check(got.status === 200, `${manifestUrl}: ${got.status}`);
+    const m = JSON.parse(got.body.toString('utf8'));
+    check(m.name && m.short_name && m.short_name.length <= 12, `names "${m.name}", "${m.short_name}"`);
+    check(m.lang === 'ru' && m.display === 'standalone', `lang ${m.lang}, display ${m.display}`);
+    check(new URL(m.start_url, manifestUrl).href === site.url, `start_url ${m.start_url}`);
+    for (const key of ['theme_color', 'background_color']) check(/^#[0-9a-f]{6}$/i.test(m[key]), `${key} "${m[key]}"`);
+    for (const icon of m.icons) {
+      const file = await httpGet(new URL(icon.src, manifestUrl));
+      check(file.status === 200 && file.type === 'image/png' && icon.type === 'image/png', `${icon.src}: ${file.status} ${file.type}`);
+      const png = PNG.sync.read(file.body);
+      check(icon.sizes === `${png.width}x${png.height}`, `${icon.src} says ${icon.sizes}, is ${png.width}x${png.height}`);
+    }
+    const any = (size) => m.icons.some((i) => i.sizes === size && (i.purpose || 'any').split(' ').includes('any'));
+    check(any('192x192') && any('512x512'), 'no icons of 192 and 512 pixels');
+    check(m.icons.some((i) => (i.purpose || '').split(' ').includes('maskable')), 'no maskable icon');
+
+    const page = await Page.open(browser, site.url);
+    await page.waitForIntro(layout);
+    await page.page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await page.page.createCDPSession();
+    const app = await cdp.send('Page.getAppManifest');
+    check(app.errors.length === 0, `the browser's reading of the manifest: ${JSON.stringify(app.errors)}`);
+    const installable = await cdp.send('Page.getInstallabilityErrors');
+    check(installable.installabilityErrors.length === 0, `not installable: ${JSON.stringify(installable.installabilityErrors)}`);
+  },
+
+  // One visit, then none of the network: the page reloads from the service worker's copy and
+  // plays to the result; the result's card opens too.
+  async offline(browser, site) {
+    const page = await Page.open(browser, site.url);
+    await page.waitForIntro(layout);
+    await keptOffline(page);
+    await page.page.setOfflineMode(true);
+    await page.page.reload({ waitUntil: 'load' });
+    check(await page.exists('#canvas'), 'the page does not load without a network');
+    const positions = await keysToResult(page);
+    const title = await page.title();
+    check(title === expectedTitle(positions), `title "${title}" offline, expected "${expectedTitle(positions)}"`);
+    const at = await where(page);
+    check(at.path.startsWith(`/r/${shippedSet}/`), `the result's address offline: ${at.href}`);
+    check(page.errors.length === 0 && page.missingFiles.length === 0, `offline: ${page.errors} ${page.missingFiles}`);
+    const card = await Page.open(browser, at.href, { prepare: (tab) => tab.setOfflineMode(true) });
+    await card.waitForTitle((t) => t === title, 'the card offline');
+  },
+
+  // A new deployment: a visitor of the first build gets the second build's page, program and
+  // packages whole on the next visit; the first build's files are dropped, and a visit without
+  // the network then still gets the second build.
+  async versions(browser) {
+    const first = await publicSite();
+    const server = await scratchServer(first.dir);
+    let page = await Page.open(browser, server.url);
+    await page.waitForIntro(layout);
+    await keptOffline(page);
+    check((await page.page.evaluate(() => cqBuild)) === first.version, 'the first visit has another build');
+    await page.close();
+
+    // The second build: the same but for a creature's long description.
+    const content = scratchFolder('cq-second-');
+    fs.cpSync(args.content, content, { recursive: true });
+    const base = path.join(content, 'database', shippedSet, 'creabase.txt');
+    fs.writeFileSync(base, fs.readFileSync(base, 'latin1').replace('<longdesc> "', '<longdesc> "SECOND BUILD. '), 'latin1');
+    const dir = scratchFolder('cq-second-site-');
+    const second = buildSite(content, dir, server.url);
+    check(second !== first.version, `both builds are ${second}`);
+    server.serveFrom(dir);
+
+    const readBase = (set) => new TextDecoder('windows-1251').decode(Module.FS.readFile(`/database/${set}/creabase.txt`));
+    page = await Page.open(browser, server.url);
+    await page.waitForIntro(layout);
+    check((await page.page.evaluate(() => cqBuild)) === second, 'the next visit still has the first build');
+    const program = page.requests.filter((u) => /\/(creaquiz\.(js|wasm)|common\.(js|data)|set-\w+\.(js|data))\?/.test(u));
+    check(program.length >= 6 && program.every((u) => u.endsWith('?v=' + second)), `files asked for: ${program}`);
+    check((await page.page.evaluate(readBase, shippedSet)).includes('SECOND BUILD'), 'the packages are the first build\'s');
+    await page.page.waitForFunction(async (v) => (await caches.keys()).join() === 'creaquiz-' + v, { timeout: 30000, polling: 250 }, second);
+    await keptOffline(page);
+    await page.page.setOfflineMode(true);
+    await page.page.reload({ waitUntil: 'load' });
+    await page.waitForIntro(layout);
+    check((await page.page.evaluate(() => cqBuild)) === second, 'offline, the page is the first build\'s');
+    check((await page.page.evaluate(readBase, shippedSet)).includes('SECOND BUILD'), 'offline, the packages are the first build\'s');
+    check(page.errors.length === 0, `page errors: ${page.errors}`);
+  },
+});
+
 (async () => {
   if (caseNames.length === 0 || !caseNames.every((n) => cases[n])) {
     console.error(`usage: page_test.js --site DIR --tool PATH --content DIR CASE...; cases: ${Object.keys(cases)}`);
@@ -711,6 +1128,7 @@ Object.assign(cases, {
   } finally {
     await browser.close();
     site.close();
+    for (const clean of scratch) clean();
   }
   if (caseNames.length > 1) console.log(failed.length ? `failed: ${failed.join(' ')}` : 'all passed');
   process.exit(failed.length ? 1 : 0);
