@@ -6,10 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 scripts/install-deps.sh all
-scripts/web-build.sh content build-web/site
+scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -DCQ_WEB_SITE="$root/build-web/site"
+# The page's preview cards are written by the creaquiz-tool just built.
+CQ_TOOL="$root/build/tools/creaquiz-tool" scripts/web-build.sh content build-web/site
 # The browser is Debian's; puppeteer-core is told not to fetch one of its own.
 (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -DCQ_WEB_SITE="$root/build-web/site"
 (cd build && ctest --output-on-failure -j"$(nproc)")
 
 # The sanitized suite, in a folder of its own. Any report fails the test that caused it.

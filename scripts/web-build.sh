@@ -22,8 +22,13 @@ scripts/web-deps.sh build-web-deps
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   -DCQ_WEB_DEPS="$root/build-web-deps" >/dev/null
 cmake --build build-web -j"$(nproc)" --target creaquiz variant-sets
-# The cards are written by creaquiz-tool, built for this machine in a folder of its own.
-cmake -S . -B build-web-tool -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-  -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-web-tool -j"$(nproc)" --target creaquiz-tool
-CQ_TOOL="$root/build-web-tool/tools/creaquiz-tool" scripts/web-site.sh "${public[@]}" "$content" "$site"
+# The cards are written by creaquiz-tool for this machine: the one named in CQ_TOOL (the test
+# command's own build), else one built in a folder of its own.
+tool=${CQ_TOOL:-}
+if [ -z "$tool" ]; then
+  cmake -S . -B build-web-tool -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+    -DBUILD_TESTING=OFF >/dev/null
+  cmake --build build-web-tool -j"$(nproc)" --target creaquiz-tool
+  tool=$root/build-web-tool/tools/creaquiz-tool
+fi
+CQ_TOOL=$tool scripts/web-site.sh "${public[@]}" "$content" "$site"
