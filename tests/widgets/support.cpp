@@ -48,7 +48,7 @@ void writeBmp(const std::filesystem::path& file, int width, int height, int bits
         }
     for (int k = 0; k < height; ++k) {
         const int row = top_down ? k : height - 1 - k;
-        const uint8_t* src = &rows_top_first[static_cast<size_t>(row) * width * bytes];
+        const uint8_t* src = rows_top_first.data() + static_cast<size_t>(row) * width * bytes;
         for (int x = 0; x < width; ++x) {
             if (bytes == 1) {
                 bmp.data.push_back(src[x]);
