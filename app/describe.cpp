@@ -14,14 +14,9 @@ constexpr int kStart = 0, kExit = 1, kCredits = 2, kFirstAnswer = 10;
 
 // A widget's text as words: UTF-8, the colour codes gone, tabs as blanks; null gives "".
 std::string words(const char* text) {
-    if (text == nullptr) return "";
-    std::string kept;
-    for (const char* p = text; *p != 0; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c >= 1 && c <= 8) continue;
-        kept += c == 9 ? ' ' : *p;
-    }
-    return cq::cp1251ToUtf8(kept);
+    std::string shown = cq::shownTextUtf8(text);
+    std::replace(shown.begin(), shown.end(), '\t', ' ');
+    return shown;
 }
 
 // A text's paragraphs: its lines, blanks at their ends trimmed, empty ones left out.

@@ -33,4 +33,14 @@ std::string utf8ToCp1251(std::string_view text) {
     return out;
 }
 
+std::string shownTextUtf8(const char* text) {
+    if (text == nullptr) return "";
+    std::string kept;
+    for (const char* p = text; *p != 0; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 1 || c > 8) kept += *p;
+    }
+    return cp1251ToUtf8(kept);
+}
+
 }  // namespace cq

@@ -101,6 +101,10 @@ inline constexpr const char* cp1251 = cp1251Array<S>.data();
 std::string cp1251ToUtf8(std::string_view text);
 std::string utf8ToCp1251(std::string_view text);
 
+// A text as a reader sees it on screen, in UTF-8: the colour codes (bytes 1 to 8, which the
+// font draws as changes of colour) left out. A null text gives "".
+std::string shownTextUtf8(const char* text);
+
 }  // namespace cq
 
 using cq::cp1251;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,7 +26,7 @@
 #include "base/paths.h"
 #include "data/config.h"
 #include "data/creatures.h"
-#include "data/statistics.h"
+#include "quiz/startup.h"
 #include "tools/commands.h"
 
 namespace fs = std::filesystem;
@@ -66,20 +67,15 @@ bool fitsAnAddress(const char* id) {
 // line breaks as blanks, runs of blanks as one, none at the ends. No-break spaces stay.
 std::string oneLine(const vstring& text) {
     std::string kept;
-    if (text) {
-        for (const char* p = text.get(); *p != 0; ++p) {
-            const auto c = static_cast<unsigned char>(*p);
-            if (c >= 1 && c <= 8) continue;
-            const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-            if (blank) {
-                if (!kept.empty() && kept.back() != ' ') kept += ' ';
-            } else if (c >= 0x20) {
-                kept += *p;
-            }
+    for (const char c : cq::shownTextUtf8(text.get())) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            if (!kept.empty() && kept.back() != ' ') kept += ' ';
+        } else if (static_cast<unsigned char>(c) >= 0x20) {
+            kept += c;
         }
     }
     while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-    return cq::cp1251ToUtf8(kept);
+    return kept;
 }
 
 // Text for HTML, in an element or in a quoted attribute.
@@ -181,7 +177,8 @@ int runCards(const Context& ctx, const CardOptions& options) {
     std::string error;
     if (!loadDataUnder(ctx, error)) return usageError(error);
 
-    for (const auto& paths : databasePaths) {
+    for (int32_t index = 0; index < static_cast<int32_t>(std::size(databasePaths)); ++index) {
+        const auto& paths = databasePaths[index];
         const std::string set = setFolder(paths[1]);
         bool readable = true;
         for (const char* path : paths) readable = readable && fileReadError(path) == 0;
@@ -192,11 +189,8 @@ int runCards(const Context& ctx, const CardOptions& options) {
                           << " skipped: some of its three files cannot be read\n";
             continue;
         }
-        // The creature table as the program has it for this set: its statistics, then its
-        // creature base.
-        resetStatistics();
-        readStatistics(paths[0]);
-        readCreatureBase(paths[1]);
+        // The creature table as the program has it for this set.
+        loadDatabaseSet(index);
         const fs::path folder = site / "r" / set;
         std::error_code ec;
         fs::create_directories(folder, ec);
