@@ -75,6 +75,13 @@ ScoreResult enterResult() {
     return r;
 }
 
+// The credits button closes the credits while they are open (its txtb_nocopy look) and opens
+// them otherwise (txtb_copy).
+void turnCreditsButton(bool closes) {
+    creditsButton->SetOnClick(closes ? onCreditsClose : onCreditsOpen, 0);
+    creditsButton->ApplyStyle(style(closes ? txtb_nocopy : txtb_copy));
+}
+
 // The page says the screen on show in HTML of its own.
 void announce() {
     if (const platform::Page* page = platform::page())
@@ -134,8 +141,7 @@ void reshowCurrentScreen() {
     if (credits) {
         // The scene's set-up gave the credits button its opening look back, and bindButtons
         // its opening click.
-        creditsButton->SetOnClick(onCreditsClose, 0);
-        creditsButton->ApplyStyle(style(txtb_nocopy));
+        turnCreditsButton(true);
         enterCredits();
     }
     QuizState.requested = waiting;
@@ -192,15 +198,13 @@ void onAnswer(int32_t answerIndex) {
 
 void onCreditsOpen(int32_t) {
     QuizState.savedState = QuizState.current;
-    creditsButton->SetOnClick(onCreditsClose, 0);
-    creditsButton->ApplyStyle(style(txtb_nocopy));
+    turnCreditsButton(true);
     QuizState.requested = STATE_CREDITS;
     performTransition();
 }
 
 void onCreditsClose(int32_t) {
-    creditsButton->SetOnClick(onCreditsOpen, 0);
-    creditsButton->ApplyStyle(style(txtb_copy));
+    turnCreditsButton(false);
     QuizState.requested = QuizState.savedState;
     performTransition();
     QuizState.savedState = STATE_INTRO;

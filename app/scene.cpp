@@ -78,9 +78,8 @@ namespace {
 // Allocates and constructs one object; on success attaches it below `parent`. An object that
 // came back unusable is freed again and its reference cleared.
 template <class T, class... Args>
-bool create(int stage, T*& ref, CSICTL_Base* parent, Args... args) {
+bool create(T*& ref, CSICTL_Base* parent, Args... args) {
     ref = nullptr;
-    (void)stage;
     T* object = new (std::nothrow) T(args...);
     if (object == nullptr) return false;
     if (!object->constructed) {
@@ -95,22 +94,22 @@ bool create(int stage, T*& ref, CSICTL_Base* parent, Args... args) {
 // The main window's width when the scene is made: a new text widget's width.
 int32_t formWidth = 0;
 
-bool createText(int stage, wText*& ref, bool standalone) {
-    return create(stage, ref, basement, formWidth, font, standalone);
+bool createText(wText*& ref, bool standalone) {
+    return create(ref, basement, formWidth, font, standalone);
 }
 
 // A table of widgets is one stage: the first element that cannot be made fails it.
-bool createTexts(int stage, wText** table, int count) {
+bool createTexts(wText** table, int count) {
     for (int i = 0; i < count; ++i)
-        if (!createText(stage, table[i], true)) return false;
+        if (!createText(table[i], true)) return false;
     return true;
 }
 
-bool createReviewWidgets(int stage) {
+bool createReviewWidgets() {
     for (int i = 0; i < REVIEW_ROWS; ++i) {
-        if (!createText(stage, reviewQuestions[i], true)) return false;
-        if (!createText(stage, reviewAnswers[i], true)) return false;
-        if (!createText(stage, reviewComments[i], true)) return false;
+        if (!createText(reviewQuestions[i], true)) return false;
+        if (!createText(reviewAnswers[i], true)) return false;
+        if (!createText(reviewComments[i], true)) return false;
     }
     return true;
 }
@@ -128,42 +127,42 @@ int createSceneObjects(int32_t formW, int32_t formH) {
         ++stage;
         return true;
     };
-    if (!step(create(stage, mainGraphic, &treeRoot))) return stage;
-    if (!step(create(stage, fontTexture, mainGraphic, mainGraphic))) return stage;
-    if (!step(create(stage, font, fontTexture, fontTexture))) return stage;
-    if (!step(create(stage, captionTexture, mainGraphic, mainGraphic))) return stage;
-    if (!step(create(stage, backgroundTexture, mainGraphic, mainGraphic))) return stage;
-    if (!step(create(stage, frameTexture, mainGraphic, mainGraphic))) return stage;
-    if (!step(create(stage, pictureTextureA, mainGraphic, mainGraphic))) return stage;
-    if (!step(create(stage, pictureTextureB, mainGraphic, mainGraphic))) return stage;
-    if (!step(create(stage, basement, mainGraphic, formW, formH, backgroundTexture))) return stage;
-    if (!step(create(stage, caption, basement, formW, font, captionTexture,
+    if (!step(create(mainGraphic, &treeRoot))) return stage;
+    if (!step(create(fontTexture, mainGraphic, mainGraphic))) return stage;
+    if (!step(create(font, fontTexture, fontTexture))) return stage;
+    if (!step(create(captionTexture, mainGraphic, mainGraphic))) return stage;
+    if (!step(create(backgroundTexture, mainGraphic, mainGraphic))) return stage;
+    if (!step(create(frameTexture, mainGraphic, mainGraphic))) return stage;
+    if (!step(create(pictureTextureA, mainGraphic, mainGraphic))) return stage;
+    if (!step(create(pictureTextureB, mainGraphic, mainGraphic))) return stage;
+    if (!step(create(basement, mainGraphic, formW, formH, backgroundTexture))) return stage;
+    if (!step(create(caption, basement, formW, font, captionTexture,
                      builtInPlace(wincaption).height)))
         return stage;
-    if (!step(createText(stage, introText, true))) return stage;
-    if (!step(createText(stage, creditsButton, true))) return stage;
-    if (!step(createText(stage, creditsCaption, true))) return stage;
-    if (!step(createText(stage, exitButton, true))) return stage;
-    if (!step(createText(stage, startButton, true))) return stage;
-    if (!step(createTexts(stage, answerButtons, ANSWER_BUTTONS))) return stage;
-    if (!step(createTexts(stage, creditsLines, CREDITS_LINES))) return stage;
-    if (!step(createReviewWidgets(stage))) return stage;
-    if (!step(createText(stage, screenACaption, false))) return stage;
-    if (!step(createText(stage, screenAPercent, false))) return stage;
-    if (!step(create(stage, screenA, basement, screenACaption, screenAPercent, pictureTextureA,
+    if (!step(createText(introText, true))) return stage;
+    if (!step(createText(creditsButton, true))) return stage;
+    if (!step(createText(creditsCaption, true))) return stage;
+    if (!step(createText(exitButton, true))) return stage;
+    if (!step(createText(startButton, true))) return stage;
+    if (!step(createTexts(answerButtons, ANSWER_BUTTONS))) return stage;
+    if (!step(createTexts(creditsLines, CREDITS_LINES))) return stage;
+    if (!step(createReviewWidgets())) return stage;
+    if (!step(createText(screenACaption, false))) return stage;
+    if (!step(createText(screenAPercent, false))) return stage;
+    if (!step(create(screenA, basement, screenACaption, screenAPercent, pictureTextureA,
                      frameTexture)))
         return stage;
-    if (!step(createText(stage, screenBCaption, false))) return stage;
-    if (!step(createText(stage, screenBPercent, false))) return stage;
-    if (!step(create(stage, screenB, basement, screenBCaption, screenBPercent, pictureTextureB,
+    if (!step(createText(screenBCaption, false))) return stage;
+    if (!step(createText(screenBPercent, false))) return stage;
+    if (!step(create(screenB, basement, screenBCaption, screenBPercent, pictureTextureB,
                      frameTexture)))
         return stage;
-    if (!step(create(stage, screenPair, basement, screenA, screenB))) return stage;
-    if (!step(createText(stage, resultText, true))) return stage;
-    if (!step(createText(stage, resultCaptionA, true))) return stage;
-    if (!step(createText(stage, resultCommentA, true))) return stage;
-    if (!step(createText(stage, resultCaptionB, true))) return stage;
-    if (!step(createText(stage, resultCommentB, true))) return stage;
+    if (!step(create(screenPair, basement, screenA, screenB))) return stage;
+    if (!step(createText(resultText, true))) return stage;
+    if (!step(createText(resultCaptionA, true))) return stage;
+    if (!step(createText(resultCommentA, true))) return stage;
+    if (!step(createText(resultCaptionB, true))) return stage;
+    if (!step(createText(resultCommentB, true))) return stage;
     return -1;
 }
 
