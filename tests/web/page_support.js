@@ -350,8 +350,14 @@ class Page {
     await this.page.touchscreen.tap(x, y);
   }
 
-  async clickAndWait(at, box, what, before) {
-    return this.actAndWait(() => this.click(at), box, what, before);
+  // The pointer goes there first and the screen is left to settle, so that the button's hover
+  // look is not taken for the click's change of screen.
+  async clickAndWait(at, box, what) {
+    const [x, y] = await this.point(at);
+    await this.page.mouse.move(x, y);
+    await sleep(60);  // the program reads a move on its next tick
+    const before = await this.waitForStill(box, 2000);
+    return this.actAndWait(() => this.page.mouse.click(x, y), box, what, before);
   }
 
   async keyAndWait(key, box, what, before) {
