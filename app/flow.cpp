@@ -25,10 +25,12 @@ int32_t afterLastQuestion() {
 }
 
 void enterIntro() {
-    showIntro();
-    // The intro's button starts the questionnaire, also when the intro comes back through a
-    // credits button left in its closing state while the review was turning pages.
-    startButton->SetOnClick(onStart, 0);
+    // The intro shows the start button as it is: as the scene made it, or as the result left it
+    // («Ещё раз?», starting a new run). Only the review's page button, when a credits button left
+    // in its closing state brings the intro back from the review, becomes the start button again.
+    const bool fromReview = QuizState.current == STATE_REVIEW;
+    showIntro(fromReview);
+    if (fromReview) startButton->SetOnClick(onStart, 0);
 }
 
 void enterCredits() {

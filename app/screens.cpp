@@ -12,11 +12,13 @@
 
 char questionNumberText[128] = {};
 
-void showIntro() {
+void showIntro(bool restyleStart) {
     introText->Show();
     showOnly(Group::intro | Group::start);
     showTerminal();
-    startButton->ApplyStyle(style(txtb_start));
+    // Styling the button again would lay its text out with the style's own look, a taller box
+    // than the scene gave it: only a button the review turned into its page button needs it.
+    if (restyleStart) startButton->ApplyStyle(style(txtb_start));
     startButton->Show();
 }
 

@@ -6,8 +6,9 @@
 
 #include <cstdint>
 
-// The intro's text, the start button as first shown, and screen A with the seeing-glass.
-void showIntro();
+// The intro's text, the start button and screen A with the seeing-glass; with `restyleStart`
+// the button takes the start button's style again (its text, place and looks).
+void showIntro(bool restyleStart);
 
 // The credits' caption and lines over screen A with the seeing-glass; the start button shown
 // or hidden as asked, with whatever it said before.

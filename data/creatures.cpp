@@ -25,22 +25,27 @@ void copyName(char (&to)[NAME_CHARS + 1], const char* from) {
     copyLimited(to, from, NAME_CHARS);
 }
 
+bool longerThanNames(const char* name) {
+    return std::strlen(name) > static_cast<size_t>(NAME_CHARS);
+}
+
 int32_t findCreature(const char* id) {
-    char key[NAME_CHARS + 1];
-    copyName(key, id);
+    if (longerThanNames(id)) return -1;
     if (lastCreature >= 0 && lastCreature < creatureCount &&
-        namesEqual(creatures[lastCreature].id, key))
+        namesEqual(creatures[lastCreature].id, id))
         return lastCreature;
     for (int32_t i = 0; i < creatureCount; ++i)
-        if (namesEqual(creatures[i].id, key)) return lastCreature = i;
+        if (namesEqual(creatures[i].id, id)) return lastCreature = i;
     return -1;
 }
 
 int32_t findOrAddCreature(const char* id) {
-    int32_t found = findCreature(id);
+    char key[NAME_CHARS + 1];
+    copyName(key, id);
+    int32_t found = findCreature(key);
     if (found >= 0) return found;
     if (creatureCount >= MAX_CREATURES) return -1;
-    copyName(creatures[creatureCount].id, id);
+    copyName(creatures[creatureCount].id, key);
     lastCreature = creatureCount;
     return creatureCount++;
 }

@@ -26,9 +26,13 @@ inline int32_t creaturesInUse() {
 }
 
 // A name of the tables (creature id, group, parameter) cut to NAME_CHARS characters: a longer
-// name is kept, and looked up, by the part kept.
+// name is added by the part kept.
 void copyName(char (&to)[NAME_CHARS + 1], const char* from);
+// Whether `name` is too long for the tables: no name in them equals it.
+bool longerThanNames(const char* name);
 
+// The creature whose id equals `id` (the whole of it), or -1.
 int32_t findCreature(const char* id);
+// The creature with the id cut to NAME_CHARS, added when there is none and room is left; or -1.
 int32_t findOrAddCreature(const char* id);
 void readCreatureBase(const char* path);

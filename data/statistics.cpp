@@ -158,18 +158,19 @@ int32_t lastParameter = -1;
 }  // namespace
 
 int32_t findParameter(const char* name) {
-    char key[NAME_CHARS + 1];
-    copyName(key, name);
+    if (longerThanNames(name)) return -1;
     const int32_t next = lastParameter + 1 < parameterCount ? lastParameter + 1 : 0;
-    if (next < parameterCount && namesEqual(parameters[next].name, key))
+    if (next < parameterCount && namesEqual(parameters[next].name, name))
         return lastParameter = next;
     for (int32_t p = 0; p < parameterCount; ++p)
-        if (namesEqual(parameters[p].name, key)) return lastParameter = p;
+        if (namesEqual(parameters[p].name, name)) return lastParameter = p;
     return -1;
 }
 
 int32_t findOrAddParameter(const char* name, const char* groupName) {
-    int32_t found = findParameter(name);
+    char key[NAME_CHARS + 1];
+    copyName(key, name);
+    int32_t found = findParameter(key);
     if (found >= 0) {
         if (observing()) {
             char group[NAME_CHARS + 1];

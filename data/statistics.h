@@ -36,6 +36,7 @@ void resetStatistics();
 void readStatistics(const char* path);
 int32_t findOrAddGroup(const char* name);
 int32_t findOrAddParameter(const char* name, const char* groupName);
+// The parameter whose name equals `name` (the whole of it), or -1; never adds.
 int32_t findParameter(const char* name);
 void recordStatistic(const char* creatureId, const char* groupName, const char* parameterName,
                      int32_t value);

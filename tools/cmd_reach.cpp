@@ -63,17 +63,20 @@ struct Findings {
         place[p][static_cast<size_t>(c)] = positionsOf(sheet);
         --missing;
     }
-    // The set on the sheet makes c the best match with this lead: kept when it is the largest.
+    // The set on the sheet makes c the best match with this lead: kept when it is the largest,
+    // and of equally clear sets the first in row order (the lowest position in the first row
+    // where they differ), whatever order they were found in.
     void noteLead(int32_t c, int64_t by, const AnswerSheet& sheet) {
         if (c < 0) return;
+        const size_t i = static_cast<size_t>(c);
         if (!has(c, kBest)) {
             note(c, kBest, sheet);
-        } else if (by > lead[static_cast<size_t>(c)]) {
-            place[kBest][static_cast<size_t>(c)] = positionsOf(sheet);
+        } else if (by > lead[i] || (by == lead[i] && positionsOf(sheet) < *place[kBest][i])) {
+            place[kBest][i] = positionsOf(sheet);
         } else {
             return;
         }
-        lead[static_cast<size_t>(c)] = by;
+        lead[i] = by;
     }
     // Records the places of a verdict the program's own scoring gave.
     void noteVerdict(const Verdict& v, const AnswerSheet& sheet) {

@@ -9,6 +9,10 @@
 //                browser context (no cache); at 1280 x 704 and on a phone held upright
 //                (390 x 844 at 3x, the portrait layout), the floor's canvas as large as the
 //                page's there
+//   turn         a phone held upright turned on its side and back: from the turn to the first
+//                frame drawn in the canvas's new proportions, the page (which lays its screen
+//                out again in the other layout) against the floor (which draws one frame of the
+//                new size) in the same run, each in a fresh browser context
 //   frame        the result screen's frame against a background-only frame (bench/web/frame.cpp)
 //   memory       the peak resident memory of the page's renderer process from navigation
 //                to a shown result, and the program's WebAssembly memory; the same of the
@@ -53,6 +57,55 @@ function hookFirstFrame(countClear) {
 }
 
 const DESKTOP = { width: 1280, height: 704 };
+
+// Notes when the first frame after a turn is drawn in the proportions wanted
+// (window.cqTurnAspect, set with window.cqTurnAt just before the turn): the first draw call (for
+// the floor also a clear) into a canvas of those proportions, then its animation frame.
+function hookTurn(countClear) {
+  const mark = (canvas) => {
+    if (window.cqTurnAt === undefined || window.cqTurnDrawnAt !== undefined) return;
+    if (Math.abs(canvas.width / canvas.height - window.cqTurnAspect) > 0.02) return;
+    window.cqTurnDrawnAt = performance.now();
+    requestAnimationFrame(() => { window.cqTurned = performance.now(); });
+  };
+  const names = countClear ? ['clear', 'drawElements', 'drawArrays'] : ['drawElements', 'drawArrays'];
+  for (const name of names) {
+    const original = WebGLRenderingContext.prototype[name];
+    WebGLRenderingContext.prototype[name] = function (...a) {
+      mark(this.canvas);
+      return original.apply(this, a);
+    };
+  }
+}
+
+// Turns a phone held upright on its side and back, after the first frame and a second of rest;
+// the two turns' times in ms.
+async function turns(browser, url, countClear) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const upright = support.PHONES.iphone;
+  await page.setViewport(upright);
+  await page.evaluateOnNewDocument(hookFirstFrame, countClear);
+  await page.evaluateOnNewDocument(hookTurn, countClear);
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.cqFirstFrame !== undefined, { timeout: 60000 });
+  await support.sleep(1000);
+  const times = [];
+  for (const [viewport, aspect] of [[support.sideways(upright), 640 / 352], [upright, 360 / 720]]) {
+    await page.evaluate((a) => {
+      delete window.cqTurnDrawnAt;
+      delete window.cqTurned;
+      window.cqTurnAspect = a;
+      window.cqTurnAt = performance.now();
+    }, aspect);
+    await page.setViewport(viewport);
+    await page.waitForFunction(() => window.cqTurned !== undefined, { timeout: 60000 });
+    times.push(await page.evaluate(() => window.cqTurned - window.cqTurnAt));
+    await support.sleep(1000);
+  }
+  await context.close();
+  return times;
+}
 
 async function firstFrame(browser, url, countClear, viewport = DESKTOP) {
   const context = await browser.createBrowserContext();
@@ -154,6 +207,15 @@ async function memory(browser, url, ready) {
       result[name === 'desktop' ? 'firstFrame' : 'firstFramePhone'] = {
         pageMs: median(page), floorMs: median(floor), page, floor, ratio: median(page) / median(floor) };
     }
+    {
+      const page = [], floor = [];
+      for (let i = 0; i < runs; ++i) {
+        page.push(...await turns(browser, server.url, false));
+        floor.push(...await turns(browser, `${server.url}bench.html?program=web-floor&fit=1`, true));
+      }
+      result.turnPhone = { pageMs: median(page), floorMs: median(floor), page, floor,
+                           ratio: median(page) / median(floor) };
+    }
     result.frame = await frame(browser, `${server.url}bench.html?program=web-frame&set=varden#${zeros}`);
     result.frame.ratio = result.frame.frame_ms / result.frame.background_ms;
     result.memory = await memory(browser, `${server.url}#${zeros}`, () => document.title !== 'creaquiz');
@@ -163,12 +225,16 @@ async function memory(browser, url, ready) {
     if (args.json) fs.writeFileSync(args.json, text + '\n');
     console.log(text);
     const b = result.bytes, f = result.firstFrame, fp = result.firstFramePhone, fr = result.frame;
+    const t = result.turnPhone;
     console.log(`\ntransferred: ${(b.sent / 1000).toFixed(0)} kB (raw ${(b.raw / 1000).toFixed(0)} kB) ` +
                 `— budget 1000 kB: ${b.sent <= 1e6 ? 'met' : 'NOT met'}`);
     console.log(`first frame: ${f.pageMs.toFixed(0)} ms, floor ${f.floorMs.toFixed(0)} ms, ` +
                 `${f.ratio.toFixed(2)}x — budget 1.5x: ${f.ratio <= 1.5 ? 'met' : 'NOT met'}`);
     console.log(`first frame on a phone held upright: ${fp.pageMs.toFixed(0)} ms, floor ${fp.floorMs.toFixed(0)} ms, ` +
                 `${fp.ratio.toFixed(2)}x — budget 1.5x: ${fp.ratio <= 1.5 ? 'met' : 'NOT met'}`);
+    console.log(`turning a phone: ${t.pageMs.toFixed(0)} ms, floor ${t.floorMs.toFixed(0)} ms, ` +
+                `${t.ratio.toFixed(2)}x — budget 1000 ms and 4x: ` +
+                `${t.pageMs <= 1000 && t.ratio <= 4 ? 'met' : 'NOT met'}`);
     console.log(`result frame: ${fr.frame_ms.toFixed(2)} ms, background ${fr.background_ms.toFixed(2)} ms, ` +
                 `${fr.ratio.toFixed(2)}x — budget 3x: ${fr.ratio <= 3 ? 'met' : 'NOT met'}`);
     console.log(`memory: renderer peak ${(result.memory.rendererPeakKb / 1024).toFixed(0)} MB, ` +

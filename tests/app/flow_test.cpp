@@ -163,6 +163,25 @@ TEST(Flow, RestartFromTheResultBeginsANewRun) {
     EXPECT_TRUE(colourNear(app.readPixel(160, 175), kTerminal));
 }
 
+TEST(Flow, TheIntrosStartButtonTakesClicksOnItsTextOnly) {
+    // The intro shows the button the scene made; its box is the height of its text laid out
+    // once, and a click just under the text does not start the questionnaire.
+    AppSession app;
+    app.settle();
+    wText once(settings.window_width, startButton->font, true);
+    once.x = startButton->x;
+    once.width = startButton->width;
+    once.SetText(startButton->text);
+    ASSERT_GT(once.text_height, 0);
+    EXPECT_EQ(startButton->text_height, once.text_height);
+    app.clickCanvas(startButton->x + 4, startButton->y + once.text_height);
+    app.settle();
+    EXPECT_EQ(QuizState.current, STATE_INTRO) << "a click under the start button's text started";
+    app.clickCanvas(startButton->x + 4, startButton->y + once.text_height - 1);
+    app.settle();
+    EXPECT_EQ(QuizState.current, 0) << "a click on the last row of its text did not start";
+}
+
 TEST(Flow, CreditsOpenAndCloseAtOnceOnTheIntro) {
     AppSession app;
     app.settle();
@@ -296,6 +315,80 @@ TEST(Flow, TheIntroBroughtBackFromTheReviewStartsTheQuestionnaireAgain) {
     app.settle();
     expectQuestionScreen(0);
     for (int i = 0; i < REVIEW_ROWS; ++i) EXPECT_FALSE(reviewAnswers[i]->visible);
+}
+
+TEST(Flow, TheIntroBroughtBackFromTheResultKeepsTheAgainButton) {
+    // Credits opened on the intro, the questionnaire started from there and played to the
+    // result: the credits button, still closing, brings back the intro with the button as the
+    // result left it, which starts a new run.
+    AppSession app;
+    app.settle();
+    app.click(creditsButton);
+    app.click(startButton);
+    app.settle();
+    answerToTheEnd(app, 1);
+    ASSERT_EQ(QuizState.current, STATE_RESULT);
+    ASSERT_EQ(creditsButton->on_click, &onCreditsClose);
+    app.click(creditsButton);
+    ASSERT_EQ(QuizState.current, STATE_INTRO);
+    EXPECT_TRUE(introText->visible);
+    EXPECT_TRUE(startButton->visible);
+    EXPECT_EQ(shown(startButton), w1251("Ещё раз?"));
+    EXPECT_EQ(startButton->on_click, &onStart);
+    app.click(startButton);
+    app.settle();
+    expectQuestionScreen(0);
+    for (int32_t a = 0; a < answersInUse(); ++a)
+        EXPECT_EQ(answers[a].chosen, 0) << "the last run's answer " << a << " still counts";
+}
+
+TEST(Flow, TheResultBroughtBackFromTheReviewHidesTheReviewsRows) {
+    // Credits opened on the result, a new run started from there and played to the review: the
+    // credits button, still closing, brings back the result straight from a review page.
+    AppSession app(SessionOptions().addConfig("analyse_answers yes"));
+    start(app);
+    answerToTheEnd(app);
+    ASSERT_EQ(QuizState.current, STATE_REVIEW);
+    app.click(startButton);
+    app.settle();
+    while (QuizState.current == STATE_REVIEW) {
+        app.click(startButton);
+        app.settle();
+    }
+    ASSERT_EQ(QuizState.current, STATE_RESULT);
+    app.click(creditsButton);
+    app.click(startButton);
+    app.settle();
+    answerToTheEnd(app, 1);
+    ASSERT_EQ(QuizState.current, STATE_REVIEW);
+    ASSERT_TRUE(reviewQuestions[0]->visible);
+    ASSERT_EQ(creditsButton->on_click, &onCreditsClose);
+    app.click(creditsButton);
+    ASSERT_EQ(QuizState.current, STATE_RESULT);
+    EXPECT_TRUE(resultText->visible);
+    for (int i = 0; i < REVIEW_ROWS; ++i) {
+        EXPECT_FALSE(reviewQuestions[i]->visible) << "review row " << i;
+        EXPECT_FALSE(reviewAnswers[i]->visible) << "review row " << i;
+        EXPECT_FALSE(reviewComments[i]->visible) << "review row " << i;
+    }
+    EXPECT_EQ(shown(startButton), w1251("Ещё раз?"));
+}
+
+TEST(Flow, ASharedAddressAsksForTheResultOnlyWhenItIsTaken) {
+    AppSession app;
+    app.settle();
+    std::string zeros;
+    for (int32_t r = 0; r < QuestionTable.count; ++r) zeros += r == 0 ? "0" : ",0";
+    for (const std::string& refused : {std::string("x"), zeros + ",0", std::string("")}) {
+        requestSharedResult(refused.c_str());
+        EXPECT_EQ(QuizState.requested, STATE_INTRO) << '"' << refused << '"';
+        app.settle();
+        EXPECT_EQ(QuizState.current, STATE_INTRO) << '"' << refused << '"';
+    }
+    requestSharedResult(zeros.c_str());
+    EXPECT_EQ(QuizState.requested, STATE_RESULT);
+    app.settle();
+    EXPECT_EQ(QuizState.current, STATE_RESULT);
 }
 
 class EmptyQuestionnaire : public ::testing::TestWithParam<AfterLastCase> {};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/describe.h"
 #include "app/flow.h"
 #include "app/scene.h"
 #include "data/questions.h"
@@ -199,6 +200,68 @@ TEST(Result, NoCreatureFoundShowsTheUnidentifiedVerdict) {
     EXPECT_EQ(shown(startButton), w1251("Ещё раз?"));
     app.drawForReading();
     EXPECT_TRUE(colourNear(app.readPixel(160, 175), kUnidentified));
+}
+
+// Two runs on one questionnaire: the first answer scores 10, 8 and 0 (67 % for c0, c1 second),
+// the other nothing, which identifies nobody.
+SessionOptions twoRuns() {
+    return SessionOptions()
+        .addConfig("use_calculator tessor")
+        .write("database/tessor/creastat.txt", "c0 g p0 1\nc1 g p1 1\nc2 g p2 1\n")
+        .write("database/tessor/creabase.txt",
+               "<creature> c0 <name> \"Существо 0\" <image> \"intf_gfx\\\\dragon.jpg\"\n"
+               "<creature> c1 <name> \"Существо 1\" <image> \"intf_gfx\\\\elf.jpg\"\n"
+               "<creature> c2 <name> \"Существо 2\" <image> \"intf_gfx\\\\troll.jpg\"\n")
+        .write("database/tessor/creaques.txt",
+               "? \"Вопрос\"\n: \"Ясно\" \"К\" p0 10 p1 8 p2 0\n: \"Никак\" \"К\"\n");
+}
+
+void answerAndSettle(AppSession& app, int answer) {
+    app.click(answerButtons[answer]);
+    app.settle();
+}
+
+TEST(Result, TheSummaryIsTheBestMatchAndItsShareOrNothing) {
+    AppSession app(twoRuns());
+    app.settle();
+    app.click(startButton);
+    app.settle();
+    answerAndSettle(app, 0);
+    ASSERT_EQ(QuizState.current, STATE_RESULT);
+    ASSERT_TRUE(screenPair->show_second);
+    EXPECT_STREQ(w1251("Существо 0, 67%").c_str(), resultSummaryText);
+
+    // «Ещё раз?»: the question shows screen A alone again.
+    app.click(startButton);
+    app.settle();
+    ASSERT_EQ(QuizState.current, 0);
+    EXPECT_TRUE(screenPair->show_first);
+    EXPECT_FALSE(screenPair->show_second) << "screen B stays on the question";
+    EXPECT_FALSE(screenBCaption->visible);
+    EXPECT_FALSE(screenBPercent->visible);
+
+    // No verdict: no summary, not the last run's.
+    answerAndSettle(app, 1);
+    ASSERT_EQ(QuizState.current, STATE_RESULT);
+    ASSERT_FALSE(resultCaptionA->visible);
+    EXPECT_STREQ("", resultSummaryText);
+}
+
+TEST(Result, TheUnidentifiedVerdictIsSaidAsAHeadingAndAParagraph) {
+    AppSession app(scoredQuestionnaire({{0, "dragon.jpg"}, {0, "elf.jpg"}}));
+    playToResult(app);
+    ASSERT_FALSE(resultCaptionA->visible);
+    const platform::ScreenDescription d = describeScreen(QuizState.current);
+    ASSERT_GE(d.texts.size(), 2u);
+    EXPECT_TRUE(d.texts[0].heading);
+    EXPECT_EQ("Увы, наука решительно затрудняется идентифицировать такую экзотику, как вы. :(",
+              d.texts[0].text);
+    EXPECT_FALSE(d.texts[1].heading);
+    EXPECT_EQ(0u, d.texts[1].text.rfind("Единственное утешение - ", 0)) << d.texts[1].text;
+    for (size_t i = 2; i < d.texts.size(); ++i) EXPECT_FALSE(d.texts[i].heading) << i;
+    // The verdict is announced whole.
+    EXPECT_EQ(0u, d.announcement.rfind("Увы, наука", 0)) << d.announcement;
+    EXPECT_NE(d.announcement.find("товарищи! ;)"), std::string::npos) << d.announcement;
 }
 
 TEST(Result, AMissingCreaturePictureKeepsThePreviousOne) {

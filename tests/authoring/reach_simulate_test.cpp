@@ -140,6 +140,43 @@ TEST(ReachMethod, TheBestPlaceComesWithTheClearestSet) {
     }
 }
 
+// Exactly a million answer sets (six rows of ten answers) are still all scored.
+TEST(ReachMethod, AMillionSetsAreScoredEveryOne) {
+    std::string questions;
+    for (int i = 0; i < 6; ++i) {
+        questions += "? \"Q" + std::to_string(i) + "\"\n";
+        for (int k = 0; k < 10; ++k)
+            questions += ": \"a" + std::to_string(k) + "\" \"\" " + (k % 2 ? "q" : "p") + " 1\n";
+    }
+    Files files = duelQuestionnaire();
+    files["database/tessor/creaques.txt"] = questions;
+    TempRoot root;
+    writeAll(root, files);
+    const json r = runJson({"--root", root.str(), "reach", "--json"});
+    EXPECT_EQ(1e6, r["answer_sets"]);
+    EXPECT_EQ("exact", r["method"]);
+}
+
+// Of equally clear sets, the first in row order is shown: here p leads as much with "p" as with
+// "also p" in any row, and every row's first answer is the one shown, by either method.
+TEST(ReachMethod, OfEquallyClearSetsTheFirstInRowOrderIsShown) {
+    std::string questions;
+    for (int i = 0; i < 4; ++i)
+        questions += "? \"Q" + std::to_string(i) +
+                     "\"\n: \"p\" \"\" p 1\n: \"also p\" \"\" p 1\n: \"q\" \"\" q 1\n";
+    Files files = duelQuestionnaire();
+    files["database/tessor/creaques.txt"] = questions;
+    TempRoot root;
+    writeAll(root, files);
+    for (const char* method : {"exact", "search"}) {
+        SCOPED_TRACE(method);
+        const json r = runJson({"--root", root.str(), "reach", "--json", "--method", method,
+                                "--restarts", "200"});
+        EXPECT_EQ(json(std::vector<int>{0, 0, 0, 0}), r["creatures"][0]["best"]);
+        EXPECT_EQ(json(std::vector<int>{2, 2, 2, 2}), r["creatures"][1]["best"]);
+    }
+}
+
 // The shipped kolm questionnaire gives each creature a clear verdict: the set reach shows for
 // its best place leads with at least 65 % and an accuracy of at least 45 %.
 TEST(ReachShipped, KolmsCreaturesCanEachBeClearlyTheBestMatch) {

@@ -28,3 +28,20 @@ TEST(Cp1251, UnmappableAndMalformedInputBecomesQuestionMark) {
                                       "b"));   // a CJK character
     EXPECT_EQ("?", cq::utf8ToCp1251("\xC3"));  // truncated sequence
 }
+
+TEST(Cp1251, ShownTextLeavesOutEveryColourCodeAndNothingElse) {
+    const struct {
+        const char* what;
+        const char* text;  // Windows-1251
+        const char* shown;  // UTF-8
+    } cases[] = {
+        {"null", nullptr, ""},
+        {"empty", "", ""},
+        {"the first and the last colour", cp1251<"\x01Ёж\x08">, "Ёж"},
+        {"every colour between words", "a\x02" "b\x03" "c\x04" "d\x05" "e\x06" "f\x07" "g", "abcdefg"},
+        {"only colours", "\x01\x02\x03\x04\x05\x06\x07\x08", ""},
+        {"tab, line breaks and a no-break space stay", "a\tb\nc\rd\xA0" "e", "a\tb\nc\rd\u00A0e"},
+        {"Cyrillic and typography", cp1251<"\x03«Ёлка» — №1">, "«Ёлка» — №1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.shown, cq::shownTextUtf8(c.text)) << c.what;
+}

@@ -55,13 +55,25 @@ TEST_F(CreatureFile, TableHoldsAtMost128) {
     EXPECT_EQ(127, findOrAddCreature("C127"));  // existing ones are still found
 }
 
-TEST_F(CreatureFile, LongIdsAreKeptTo31Characters) {
-    std::string longId(40, 'k');
+TEST_F(CreatureFile, LongIdsAreAddedBy31CharactersAndFoundOnlyWhole) {
+    const std::string longId(40, 'k');
     ASSERT_EQ(0, findOrAddCreature(longId.c_str()));
     EXPECT_EQ(std::string(31, 'k'), creatures[0].id);
-    EXPECT_EQ(0, findCreature(longId.c_str()));
+    EXPECT_EQ(0, findOrAddCreature(longId.c_str()));  // the same cut id, not a second creature
+    EXPECT_EQ(1, creatureCount);
     EXPECT_EQ(0, findCreature(std::string(31, 'K').c_str()));
     EXPECT_EQ(-1, findCreature(std::string(30, 'k').c_str()));
+    // A longer id is not the stored one that it begins with.
+    EXPECT_EQ(-1, findCreature(longId.c_str()));
+    EXPECT_EQ(-1, findCreature((std::string(31, 'k') + "_the_second").c_str()));
+}
+
+TEST_F(CreatureFile, ALongIdInTheFileIsNotTheCreatureItBeginsWith) {
+    const std::string id(31, 'd');
+    findOrAddCreature(id.c_str());
+    read("<creature> " + id + "_junior <name> \"Младший\" <creature> " + id + " <image> pic.jpg");
+    EXPECT_EQ("<null>", text(creatures[0].name));
+    EXPECT_EQ("pic.jpg", text(creatures[0].image));
 }
 
 TEST_F(CreatureFile, ReadsTextsOfKnownCreatures) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -343,6 +346,21 @@ TEST_F(Question, MissingFileGivesNoQuestions) {
     EXPECT_EQ(0, questionCount);
     EXPECT_EQ(0, answerTotal);
     EXPECT_EQ(0, QuestionTable.count);
+}
+
+TEST(QuestionReadDeathTest, AReadErrorEndsTheFile) {
+    // Reading this process's memory from address 0 fails at once with an I/O error, and the
+    // end of the file never comes: the reader must stop there instead of reading empty tokens
+    // for ever. It runs in a child that an alarm ends should it hang.
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            clearQuestionPool();
+            readQuestions("/proc/self/mem");
+            buildQuestionTable();
+            std::_Exit(questionCount == 0 && QuestionTable.count == 0 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Question, ProgramPathWithBackslashesAndOtherCase) {

@@ -192,8 +192,16 @@ TEST_F(Statistics, LongWordsAreCutTo31Characters) {
     EXPECT_EQ(std::string(31, 'c'), creatures[0].id);
     EXPECT_EQ(std::string(31, 'g'), groupNames[0]);
     EXPECT_EQ(std::string(31, 'p'), parameters[0].name);
-    EXPECT_EQ(3, value(creature.c_str(), parameter.c_str()));
+    EXPECT_EQ(3, value(std::string(31, 'c').c_str(), std::string(31, 'p').c_str()));
     EXPECT_EQ(4, value("next", "q"));
+}
+
+TEST_F(Statistics, ALongerNameIsNotTheParameterItBeginsWith) {
+    const std::string parameter(31, 'p');
+    read("a g " + parameter + " 3\n");
+    EXPECT_EQ(0, findParameter(parameter.c_str()));
+    EXPECT_EQ(-1, findParameter((parameter + "s").c_str()));
+    EXPECT_EQ(-1, findParameter(std::string(40, 'P').c_str()));
 }
 
 TEST_F(Statistics, CyrillicNamesCompareExactly) {

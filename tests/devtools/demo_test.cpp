@@ -53,6 +53,18 @@ class DemoTest : public ::testing::Test {
         return waitFor(pid, 20000);
     }
     // The whole screen as RGB bytes; also kept as a PNG beside the test for a look.
+    // Screenshots until `drawn` holds for one: a busy machine draws later. After a minute, which
+    // only a hang waits for, the last one.
+    template <typename Pred>
+    std::vector<uint8_t> screenshotOnce(const std::string& png_name, Pred drawn) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            std::vector<uint8_t> shot = screenshot(png_name);
+            if (drawn(shot) || std::chrono::steady_clock::now() > end) return shot;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
     std::vector<uint8_t> screenshot(const std::string& png_name) {
         const fs::path raw = dir / "shot.rgb";
         EXPECT_EQ(
@@ -112,11 +124,14 @@ TEST_F(DemoTest, DrawsTheWidgetsOverTheScreenFollowsThePointerAndEndsOnAltF4) {
     demo = spawn({WIDGET_DEMO}, {display}, out[1]);
     close(out[1]);
     ASSERT_GT(demo, 0);
-    EXPECT_EQ("ready", readLine(out[0], 20000));
+    EXPECT_EQ("ready", readLine(out[0], 60000));
     close(out[0]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
-    const auto shot = screenshot("widget-demo-shot.png");
+    // The text widget: green glyphs with one red word, once it is drawn.
+    const int tx0 = sx(330), ty0 = sy(48), tx1 = sx(630), ty1 = sy(90);
+    const auto shot = screenshotOnce("widget-demo-shot.png", [&](const std::vector<uint8_t>& s) {
+        return count(s, tx0, ty0, tx1, ty1, green) > 500 && count(s, tx0, ty0, tx1, ty1, red) > 20;
+    });
     ASSERT_EQ(static_cast<size_t>(kScreenW * kScreenH * 3), shot.size());
     // Caption bar (grey) across the top, message in green.
     const Rgb bar = atCanvas(shot, 600, 16);
@@ -134,8 +149,6 @@ TEST_F(DemoTest, DrawsTheWidgetsOverTheScreenFollowsThePointerAndEndsOnAltF4) {
     EXPECT_TRUE(
         near(at(shot, kScreenW - 4, 400), atCanvas(shot, 637, 400.0f * kCanvasH / kScreenH), 12));
     EXPECT_FALSE(near(at(shot, kScreenW - 4, kScreenH - 4), {0, 0, 0}, 4));
-    // The text widget: green glyphs with one red word.
-    const int tx0 = sx(330), ty0 = sy(48), tx1 = sx(630), ty1 = sy(90);
     const int greens = count(shot, tx0, ty0, tx1, ty1, green);
     EXPECT_GT(greens, 500);
     EXPECT_GT(count(shot, tx0, ty0, tx1, ty1, red), 20);
@@ -143,14 +156,15 @@ TEST_F(DemoTest, DrawsTheWidgetsOverTheScreenFollowsThePointerAndEndsOnAltF4) {
     // Under the pointer the text turns red on the next timer tick.
     EXPECT_EQ(
         0, run({"/usr/bin/xdotool", "mousemove", std::to_string(sx(400)), std::to_string(sy(55))}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const auto hovered = screenshot("widget-demo-hover.png");
+    const auto hovered = screenshotOnce("widget-demo-hover.png", [&](const std::vector<uint8_t>& s) {
+        return count(s, tx0, ty0, tx1, ty1, green) < greens / 20;
+    });
     ASSERT_EQ(shot.size(), hovered.size());
     EXPECT_LT(count(hovered, tx0, ty0, tx1, ty1, green), greens / 20);
     EXPECT_GT(count(hovered, tx0, ty0, tx1, ty1, red), greens / 2);
 
     EXPECT_EQ(0, run({"/usr/bin/xdotool", "key", "alt+F4"}));
-    EXPECT_EQ(0, waitFor(demo, 5000)) << "Alt+F4 ends the program with status 0";
+    EXPECT_EQ(0, waitFor(demo, 60000)) << "Alt+F4 ends the program with status 0";
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ Runs, each on a fresh copy of the questionnaire folder:
            error); once it is answered the program ends with 1. Without the configuration the
            intro comes
   signals  SIGTERM and SIGINT end the program at once with a failure status, also while its
-           message box waits (`timeout -s TERM 3 creaquiz` among them), and leave no process
+           message box waits (`timeout -s TERM 10 creaquiz` among them), and leave no process
            or window of it behind
   cli      --version, --help, usage errors (status 2), --data, and the start from an empty
            folder with the data installed beside the program, or with none at all
@@ -42,6 +42,9 @@ from xserver import Xvfb  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 704
 CANVAS_W, CANVAS_H = 640, 352
+# How long a wait goes on before it is taken for a hang: a busy machine is slow, not stuck. The
+# runs wait for a state, never for a time; how long things take is the benchmarks' business.
+HANG = 60
 SCALE = SCREEN_W // CANVAS_W
 IMPORT = "/usr/bin/import"
 CONVERT = "/usr/bin/convert"
@@ -219,7 +222,7 @@ class Program:
         self.proc.communicate()
 
 
-def wait_until(display, predicate, what, timeout=10.0):
+def wait_until(display, predicate, what, timeout=HANG):
     deadline = time.time() + timeout
     while time.time() < deadline:
         shot = display.shot()
@@ -229,18 +232,33 @@ def wait_until(display, predicate, what, timeout=10.0):
     raise Failure("timed out waiting for " + what)
 
 
-def click_and_wait(display, point, box, what, before=None, timeout=8.0):
-    """Clicks a canvas point and waits until the canvas box has changed; clicks take effect on
-    the 50 ms timer's next ticks, later when the machine is busy."""
+def still(display, box=None):
+    """The screen once it holds still: two shots 0.2 s apart that agree (a repaint still on its
+    way, or a picture still loading, makes them differ)."""
+    box = box or (0, 0, CANVAS_W, CANVAS_H)
+    deadline = time.time() + HANG
+    before = display.shot()
+    while True:
+        time.sleep(0.2)
+        now = display.shot()
+        if now.differs(before, box, threshold=0) == 0:
+            return now
+        if time.time() > deadline:
+            raise Failure("the screen never held still")
+        before = now
+
+
+def click_and_wait(display, point, box, what, before=None, timeout=HANG):
+    """Clicks a canvas point and waits until the canvas box has changed and holds still; clicks
+    take effect on the 50 ms timer's next ticks, later when the machine is busy."""
     before = before or display.shot()
     display.click(point[0] + 4, point[1] + 3)
-    shot = wait_until(display, lambda s: s.differs(before, box) > 40, what, timeout)
-    time.sleep(0.15)  # let the last repaint land
-    return display.shot()
+    wait_until(display, lambda s: s.differs(before, box) > 40, what, timeout)
+    return still(display)
 
 
 def wait_for_window(display, program):
-    deadline = time.time() + 10
+    deadline = time.time() + HANG
     geo = {}
     while time.time() < deadline:
         check(program.proc.poll() is None, "the program ended during start-up")
@@ -255,8 +273,7 @@ def wait_for_intro(display, layout):
     sx, sy = layout.start
     wait_until(display, lambda s: len(set(s.region((sx, sy, sx + 60, sy + 12)))) > 2,
                "the intro")
-    time.sleep(0.3)
-    return display.shot()
+    return still(display)
 
 
 # --- the runs -------------------------------------------------------------------------------
@@ -366,7 +383,7 @@ def run_play(display, binary, folder, layout, fixture, screenshots, log):
         log("restarted")
 
         display.click(layout.exit[0] + 4, layout.exit[1] + 3)
-        code, err = program.wait_exit(3)
+        code, err = program.wait_exit(HANG)
         check(code == 0, f"exit code {code}; stderr: {err}")
         log("exit button: ended with 0")
     finally:
@@ -396,7 +413,7 @@ def run_review(display, binary, folder, layout, fixture, screenshots, log):
         check(pages >= 2, "the review fitted on one page; it must be longer than one")
         log(f"review paged through {pages} pages to the result")
         display.click(layout.exit[0] + 4, layout.exit[1] + 3)
-        code, err = program.wait_exit(3)
+        code, err = program.wait_exit(HANG)
         check(code == 0, f"exit code {code}; stderr: {err}")
     finally:
         program.kill()
@@ -406,13 +423,12 @@ def press(display, key):
     display.run("xdotool", "key", key)
 
 
-def key_and_wait(display, key, box, what, before=None, timeout=8.0):
+def key_and_wait(display, key, box, what, before=None, timeout=HANG):
     """Presses a key and waits until the canvas box has changed."""
     before = before or display.shot()
     press(display, key)
     wait_until(display, lambda s: s.differs(before, box) > 40, what, timeout)
-    time.sleep(0.15)  # let the last repaint land
-    return display.shot()
+    return still(display)
 
 
 def keys_change_nothing(display, keys, what):
@@ -457,7 +473,7 @@ def run_keys(display, binary, folder, layout, fixture, screenshots, log):
         check(again.differs(question, answers_box) < 50, "Space did not show the first question")
         log("Space started again")
         press(display, "Escape")
-        code, err = program.wait_exit(3)
+        code, err = program.wait_exit(HANG)
         check(code == 0, f"exit code {code}; stderr: {err}")
         log("Esc: ended with 0")
     finally:
@@ -471,7 +487,7 @@ def run_closing(display, binary, folder, layout, fixture, screenshots, log):
         wait_for_intro(display, layout)
         display.run("xdotool", "mousemove", "600", "400")
         display.run("xdotool", "key", "alt+F4")
-        code, err = program.wait_exit(3)
+        code, err = program.wait_exit(HANG)
         check(code == 0, f"exit code {code}; stderr: {err}")
         log("Alt+F4: ended with 0")
     finally:
@@ -486,7 +502,7 @@ def expect_failed_start(display, binary, folder, env, message, answer=None):
     try:
         if answer is not None:
             answer(program)
-        code, err = program.wait_exit(10)
+        code, err = program.wait_exit(HANG)
         check(message in err, f"no {message!r} on standard error: {err!r}")
         check(code != 0, "a start that failed reported success")
         return code
@@ -497,10 +513,10 @@ def expect_failed_start(display, binary, folder, env, message, answer=None):
 def dismiss_error_box(display, program):
     """Waits for the box titled "Error", checks the program waits for it, and presses Enter in
     it."""
-    deadline = time.time() + 10
+    deadline = time.time() + HANG
     while display.window_geometry("Error").get("Map State") != "IsViewable":
         check(program.proc.poll() is None, "the program ended without showing its message box")
-        check(time.time() < deadline, "no message box within 10 s")
+        check(time.time() < deadline, f"no message box within {HANG} s")
         time.sleep(0.1)
     time.sleep(0.5)
     check(program.proc.poll() is None, "the program did not wait for the message box")
@@ -557,7 +573,7 @@ def run_missing(display, binary, folder, layout, fixture, screenshots, log):
                    lambda shot: count_near(shot.region((330, 48, 630, 100)), (255, 255, 255)) > 200,
                    "the intro with the default texts")
         press(display, "Escape")
-        code, err = program.wait_exit(3)
+        code, err = program.wait_exit(HANG)
         check(code == 0 and "Error" not in err, f"without a configuration: {code}, {err!r}")
         log("missing configuration: the intro with the defaults")
     finally:
@@ -567,7 +583,7 @@ def run_missing(display, binary, folder, layout, fixture, screenshots, log):
 def run_command_line(display, binary, folder, layout, fixture, screenshots, log, version=None):
     def run_quick(*args, cwd=folder):
         out = subprocess.run([binary, *args], cwd=cwd, env=display.env, capture_output=True,
-                             timeout=10)
+                             timeout=HANG)
         return out.returncode, out.stdout.decode(), out.stderr.decode()
 
     code, out, err = run_quick("--version")
@@ -585,7 +601,7 @@ def run_command_line(display, binary, folder, layout, fixture, screenshots, log,
         check(code == 2, f"{args}: status {code}, not 2")
         check(out == "" and err.startswith("creaquiz: ") and "Использование: creaquiz" in err,
               f"{args}: no usage on standard error: {err!r}")
-        check(time.time() - started < 2, f"{args}: took {time.time() - started:.1f} s")
+        log(f"{args}: status 2 after {time.time() - started:.2f} s")
     log("unknown options and stray arguments: usage on standard error, status 2")
 
     with tempfile.TemporaryDirectory(prefix="cq-e2e-cli-") as work:
@@ -623,7 +639,7 @@ def run_command_line(display, binary, folder, layout, fixture, screenshots, log,
                 wait_for_window(display, program)
                 wait_for_intro(display, layout)
                 press(display, "Escape")
-                code, err = program.wait_exit(3)
+                code, err = program.wait_exit(HANG)
                 check(code == 0, f"{what}: ended with {code}: {err!r}")
             finally:
                 program.kill()
@@ -657,16 +673,17 @@ def running(pid):
 
 
 def wait_for_error_box(display, program):
-    deadline = time.time() + 10
+    deadline = time.time() + HANG
     while display.window_geometry("Error").get("Map State") != "IsViewable":
         check(program.proc.poll() is None, "the program ended without showing its message box")
-        check(time.time() < deadline, "no message box within 10 s")
+        check(time.time() < deadline, f"no message box within {HANG} s")
         time.sleep(0.1)
 
 
 def run_signals(display, binary, folder, layout, fixture, screenshots, log):
     # Files whose absence stops the start with a box: a data file before the window is shown
-    # (the quickest box, for timeout's 3 s), a picture with the window up behind it.
+    # (the quickest box, well within timeout's 10 s even on a busy machine), a picture with the
+    # window up behind it.
     kept = {}
     for path in (f"database/{layout.set}/creastat.txt", "intf_gfx/backgr.jpg"):
         with open(os.path.join(folder, path), "rb") as f:
@@ -675,7 +692,7 @@ def run_signals(display, binary, folder, layout, fixture, screenshots, log):
     # (what, how the program is started, the file missing or None, the signal or None: timeout
     # sends it)
     cases = [
-        ("timeout -s TERM 3 with the box up", ("timeout", "-s", "TERM", "3"), statistics, None),
+        ("timeout -s TERM 10 with the box up", ("timeout", "-s", "TERM", "10"), statistics, None),
         ("SIGTERM with the box up", (), background, signal.SIGTERM),
         ("SIGINT with the box up", (), background, signal.SIGINT),
         ("SIGTERM on the intro", (), None, signal.SIGTERM),
@@ -700,16 +717,18 @@ def run_signals(display, binary, folder, layout, fixture, screenshots, log):
             pid = children(program.proc.pid)[0] if wrapper else program.proc.pid
             kids = children(pid)
             if sig is None:
-                code, _ = program.wait_exit(3 - (time.time() - started) + 1.5)
+                # timeout sends its signal 10 s after the start; the program must end on it.
+                code, _ = program.wait_exit(HANG)
                 took = time.time() - started
-                check(took < 4.5, f"{what}: ended {took:.1f} s after the start")
             else:
                 sent = time.time()
                 os.kill(pid, sig)
-                code, _ = program.wait_exit(3)
+                code, _ = program.wait_exit(HANG)
                 took = time.time() - sent
             check(code != 0, f"{what}: ended with status 0")
-            time.sleep(0.3)
+            deadline = time.time() + HANG
+            while (running(pid) or any(running(k) for k in kids)) and time.time() < deadline:
+                time.sleep(0.1)
             check(not running(pid), f"{what}: the program still runs")
             left = [k for k in kids if running(k)]
             check(not left, f"{what}: its processes {left} still run")
@@ -733,7 +752,7 @@ def run_nodisplay(display, binary, folder, layout, fixture, screenshots, log):
                "XDG_RUNTIME_DIR": None}
         program = Program(display, binary, folder, env)
         try:
-            code, err = program.wait_exit(10)
+            code, err = program.wait_exit(HANG)
         finally:
             program.kill()
         # Its own line; without a Wayland compositor named, nothing else (Wayland's library

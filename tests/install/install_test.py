@@ -51,6 +51,8 @@ class Skipped(Exception):
 
 
 SKIP_STATUS = 77  # what ctest is told to count as skipped
+# How long a wait goes on before it is taken for a hang: a busy machine is slow, not stuck.
+HANG = 60
 
 
 def check(condition, message):
@@ -313,7 +315,7 @@ class Display:
 
 def first_frame(display, program, log):
     """Waits for the program's window and a drawn caption; returns the window."""
-    deadline = time.time() + 20
+    deadline = time.time() + HANG
     window, seen = None, "no window"
     while time.time() < deadline:
         if program.poll() is not None:
@@ -336,7 +338,7 @@ def first_frame(display, program, log):
                 return window
             seen = f"caption band {lit:.0%} lit, {colours} colours"
         time.sleep(0.2)
-    raise Failure(f"no first frame within 20 s ({seen})")
+    raise Failure(f"no first frame within {HANG} s ({seen})")
 
 
 def mapped_libraries(pid):
@@ -379,7 +381,7 @@ def launch_and_close(argv, workdir, wm_class, button, log, shot=None, on_running
             time.sleep(0.1)
             display.run("xdotool", "click", "1")
             try:
-                _, err = program.communicate(timeout=10)
+                _, err = program.communicate(timeout=HANG)
             except subprocess.TimeoutExpired:
                 raise Failure("the program did not end after a click on its exit button")
             check(program.returncode == 0,

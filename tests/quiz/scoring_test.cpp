@@ -169,6 +169,21 @@ TEST_F(Tables, AccumulateSaturatesInsteadOfOverflowing) {
     EXPECT_EQ(kMax, userGroupFactor[1]);  // |INT32_MIN| does not fit: capped
 }
 
+TEST_F(Tables, ARunningTotalThatPassesThroughNoValueKeepsCounting) {
+    // 32000 is "no value" only as a final total: halfway there, the effects go on adding to it.
+    const int32_t through = param(0), back = param(1), stays = param(2);
+    userTotals({{through, 16000}, {through, 16000}, {through, 5},
+                {back, 32000}, {back, -31990},
+                {stays, 31999}, {stays, 1}});
+    accumulateUserValues();
+    EXPECT_EQ(32005, userValue[through]);
+    EXPECT_EQ(10, userValue[back]);
+    EXPECT_EQ(NV, userValue[stays]);  // a total of exactly 32000 is no value
+    EXPECT_EQ(32005, userGroupFactor[0]);
+    EXPECT_EQ(10, userGroupFactor[1]);
+    EXPECT_EQ(1, userGroupFactor[2]);
+}
+
 TEST_F(Tables, AccumulateSkipsEffectsThatPointOutsideTheTables) {
     const int32_t p = param(0);
     const int32_t a = answer({{p, 1}});

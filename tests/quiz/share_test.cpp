@@ -96,6 +96,8 @@ TEST_F(Share, TextThatIsNotExactlyOnePositionPerRowChangesNothing) {
         "",      "1,4",    "1,4,1,", "1,4,1,0", ",1,4,1",          "3,0,0",   "0,10,0",
         "0,0,2", "1, 4,1", " 1,4,1", "-1,0,0",  "a,0,0",           "1,4,1\n", "100,0,0",
         "1;4;1", "1,4,1#", "1,,4,1", "0x1,0,0", "1,4,99999999999",
+        // The bytes just outside the digits, where a digit or a second digit may stand.
+        "/,0,0", ":,0,0", "0,/,0", "0,:,0", "0,0/,1", "0,0:,1", "1/,4,1", "0,1:,0", "0,9/,1",
     };
     for (const char* text : refused) {
         EXPECT_FALSE(recordSharedPositions(text)) << '"' << text << '"';
@@ -103,6 +105,17 @@ TEST_F(Share, TextThatIsNotExactlyOnePositionPerRowChangesNothing) {
     }
     EXPECT_FALSE(recordSharedPositions(nullptr));
     EXPECT_EQ(sharedPositions(), "1,4,1");
+}
+
+// A position may be written with a leading zero; it reads back without one.
+TEST_F(Share, TwoDigitPositionsWithALeadingZeroAreTaken) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"01,09,1", "1,9,1"}, {"00,00,00", "0,0,0"}, {"2,09,01", "2,9,1"}};
+    for (const auto& [text, back] : cases) {
+        resetAnswerState();
+        ASSERT_TRUE(recordSharedPositions(text)) << text;
+        EXPECT_EQ(sharedPositions(), back) << text;
+    }
 }
 
 TEST_F(Share, AnEmptyQuestionnaireSharesNothingAndTakesNothing) {

@@ -26,7 +26,7 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& extra_
     for (ssize_t n; pid > 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
         text.append(buffer, static_cast<size_t>(n));
     close(out[0]);
-    if (pid <= 0 || waitFor(pid, 10000) != 0) return {};
+    if (pid <= 0 || waitFor(pid, 60000) != 0) return {};
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/process.h"
@@ -92,6 +93,12 @@ TEST(ToolCards, PagesCarryTheCreaturesTextsAndAddresses) {
              "red_dragon.jpg\">",
              "<meta property=\"og:image:width\" content=\"1200\">",
              "<meta name=\"twitter:card\" content=\"summary_large_image\">",
+             "<meta name=\"twitter:title\" content=\"" + name + "\">",
+             "<meta name=\"twitter:description\" content=\"Горячий нрав, золото &quot;под&quot; "
+             "хвостом.\">",
+             "<meta name=\"twitter:image\" content=\"https://quiz.example/cq/r/varden/"
+             "red_dragon.jpg\">",
+             "<meta name=\"twitter:image:alt\" content=\"" + name + "\">",
              "<title>" + name + " — creaquiz</title>",
          })
         EXPECT_TRUE(has(page, tag)) << tag << "\n" << page;
@@ -119,6 +126,63 @@ TEST(ToolCards, WithoutAPublicAddressNoAddresses) {
         EXPECT_FALSE(has(page, tag)) << tag;
 }
 
+// An address may begin with either scheme; the folder's slash is added when it is missing.
+TEST(ToolCards, PublicAddressesOverHttpAndHttps) {
+    const Content c;
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://127.0.0.1:8640/quiz", "http://127.0.0.1:8640/quiz/r/varden/red_dragon"},
+        {"https://quiz.example/", "https://quiz.example/r/varden/red_dragon"},
+    };
+    for (const auto& [url, card] : cases) {
+        const cqtest::ProcessRun run = cards(c, {"--public-url", url});
+        ASSERT_EQ(0, run.exitCode) << url << ": " << run.err;
+        const std::string page = c.read("site/r/varden/red_dragon.html");
+        EXPECT_TRUE(has(page, std::string("og:url\" content=\"") + card + ".html\"")) << page;
+        EXPECT_TRUE(has(page, std::string("og:image\" content=\"") + card + ".jpg\"")) << page;
+    }
+}
+
+// Which ids can name a page, at the edges of the letters and digits; names and descriptions
+// come as one line with one blank wherever the file had several.
+TEST(ToolCards, IdsThatNameAnAddressAndTextsOnOneLine) {
+    cqtest::TempDir dir{"cq-cards-ids"};
+    dir.write("page.html", kPage);
+    const char* const fit[] = {"az", "QZ", "z09", "Z-_", "a9"};
+    const char* const unfit[] = {"a{", "a`", "a@", "a[", "a/", "a:"};
+    std::string stats, base;
+    for (const char* id : fit) stats += std::string(id) + " g p 1\n";
+    for (const char* id : unfit) stats += std::string(id) + " g p 1\n";
+    dir.write("database/varden/creastat.txt", stats);
+    dir.writeText("database/varden/creabase.txt",
+                  "<creature> az <name> \"  Лесной \t  житель\\n  \" "
+                  "<shortdesc> \"Сидит   в лесу,\n\n   и всё.  \"\n");
+    dir.write("database/varden/creaques.txt", "");
+    const cqtest::ProcessRun run = cqtest::runCaptured(
+        {CQ_TOOL_PATH, "--root", dir.path("."), "cards", "--page", dir.path("page.html"), "--site",
+         dir.path("site")});
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    EXPECT_TRUE(has(run.out, "r/varden/az.jpg\t\tЛесной житель\tСидит в лесу, и всё.\n"))
+        << run.out;
+    for (const char* id : fit) {
+        EXPECT_TRUE(has(run.out, std::string("r/varden/") + id + ".jpg\t")) << id;
+        std::ifstream page(dir.path(std::string("site/r/varden/") + id + ".html"));
+        EXPECT_TRUE(page.good()) << id << " has no card";
+    }
+    for (const char* id : unfit) {
+        EXPECT_TRUE(has(run.err, std::string("'") + id + "' gets no card")) << id << run.err;
+        EXPECT_FALSE(has(run.out, std::string("/") + id + ".jpg")) << id;
+    }
+    const std::string page = [&] {
+        std::ifstream in(dir.path("site/r/varden/az.html"), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }();
+    EXPECT_TRUE(has(page, "<meta property=\"og:title\" content=\"Лесной житель\">")) << page;
+    EXPECT_TRUE(has(page, "<meta name=\"twitter:description\" content=\"Сидит в лесу, и всё.\">"))
+        << page;
+}
+
 TEST(ToolCards, RefusesWhatItCannotUse) {
     const Content c;
     struct Case {
@@ -128,6 +192,7 @@ TEST(ToolCards, RefusesWhatItCannotUse) {
     c.dir.write("plain.html", "<html><head><title>x</title></head></html>");
     const Case refused[] = {
         {{"--public-url", "quiz.example"}, "must start with https://"},
+        {{"--public-url", "ftp://quiz.example/"}, "must start with https://"},
         {{"--page", c.dir.path("missing.html")}, "cannot read the page"},
         {{"--page", c.dir.path("plain.html")}, "has no line <!--@CARD@-->"},
     };

@@ -11,7 +11,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import run_e2e as e2e  # noqa: E402  (the desktop end-to-end run's own helpers)
@@ -32,7 +31,7 @@ def desktop_result(binary, tool, content, out_png):
         e2e.answer_all(display, layout, lambda m: None)
         if layout.analyse:
             e2e.page_to_result(display, layout, terminal)
-        time.sleep(0.3)
+        e2e.still(display)
         display.save(out_png)
     finally:
         if program is not None:

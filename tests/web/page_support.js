@@ -18,6 +18,24 @@ const CHROMIUM = '/usr/lib/chromium/chromium';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// How long a wait goes on before it is taken for a hang. A busy machine is slow, not stuck: the
+// tests wait for a state, never for a time, and this only ends a wait that would never end.
+const HANG_MS = 60000;
+
+// Runs `attempt` (an async function that throws while its state is not there yet) until it
+// passes; after HANG_MS its last error is thrown.
+async function eventually(attempt, timeout = HANG_MS) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    try {
+      return await attempt();
+    } catch (e) {
+      if (Date.now() > end) throw e;
+      await sleep(100);
+    }
+  }
+}
+
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.jpg': 'image/jpeg',
@@ -240,7 +258,7 @@ class Page {
     const t0 = Date.now();
     await p.page.goto(url, { waitUntil: 'load' });
     if (waitForFrame) {
-      await p.waitUntil((s) => s.variety([0, 0, canvas.width, 30]) > 20, 'the first frame', 60000);
+      await p.waitUntil((s) => s.variety([0, 0, canvas.width, 30]) > 20, 'the first frame');
       p.firstFrameMs = Date.now() - t0;
     }
     return p;
@@ -272,7 +290,7 @@ class Page {
     return new Shot(png, null, this.canvas);
   }
 
-  async waitUntil(predicate, what, timeout = 15000) {
+  async waitUntil(predicate, what, timeout = HANG_MS) {
     const end = Date.now() + timeout;
     for (;;) {
       const s = await this.shot();
@@ -284,14 +302,13 @@ class Page {
 
   async waitForIntro(layout) {
     const [sx, sy] = layout.start;
-    await this.waitUntil((s) => s.variety([sx, sy, sx + 60, sy + 12]) > 2, 'the intro', 60000);
-    await sleep(300);
-    return this.shot();
+    await this.waitUntil((s) => s.variety([sx, sy, sx + 60, sy + 12]) > 2, 'the intro');
+    return this.waitForStill(WHOLE);
   }
 
   // The look once it holds still: two shots 250 ms apart that agree (a picture still loading,
   // or a repaint still on its way, makes them differ). After the timeout, the last shot.
-  async waitForStill(box, timeout = 10000) {
+  async waitForStill(box, timeout = HANG_MS) {
     const end = Date.now() + timeout;
     let before = await this.shot();
     for (;;) {
@@ -302,7 +319,7 @@ class Page {
     }
   }
 
-  async waitForChange(box, before, what, timeout = 10000) {
+  async waitForChange(box, before, what, timeout = HANG_MS) {
     return this.waitUntil((s) => s.compare(before, box).farShare > 0.002, what, timeout);
   }
 
@@ -386,14 +403,14 @@ class Page {
   text() { return this.page.evaluate(() => document.body.innerText); }
   exists(sel) { return this.page.evaluate((s) => !!document.querySelector(s), sel); }
   attribute(sel, name) { return this.page.evaluate((s, n) => document.querySelector(s)[n], sel, name); }
-  waitForSelector(sel) { return this.page.waitForSelector(sel, { timeout: 15000 }); }
+  waitForSelector(sel) { return this.page.waitForSelector(sel, { timeout: HANG_MS }); }
 
   async follow(sel) {
     await Promise.all([this.page.waitForNavigation({ waitUntil: 'load' }), this.page.click(sel)]);
   }
 
   async waitForTitle(predicate, what) {
-    const end = Date.now() + 30000;
+    const end = Date.now() + HANG_MS;
     while (!predicate(await this.page.title())) {
       if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
       await sleep(100);
@@ -402,7 +419,7 @@ class Page {
 
   // The page's own modal dialog (the program's message box).
   async waitForDialog() {
-    await this.page.waitForSelector('#cq-dialog[open]', { timeout: 60000 });
+    await this.page.waitForSelector('#cq-dialog[open]', { timeout: HANG_MS });
     return this.page.evaluate(() => ({
       title: document.querySelector('#cq-dialog h2').textContent,
       text: document.querySelector('#cq-dialog p').textContent,
@@ -414,4 +431,4 @@ class Page {
   }
 }
 
-module.exports = { Page, Shot, serve, launch, WHOLE, sleep, CANVAS_W, CANVAS_H, LANDSCAPE, PHONES, sideways };
+module.exports = { Page, Shot, serve, launch, WHOLE, sleep, eventually, HANG_MS, CANVAS_W, CANVAS_H, LANDSCAPE, PHONES, sideways };

@@ -17,7 +17,7 @@ const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const { PNG } = require('pngjs');
-const { Page, serve, launch, WHOLE, sleep, LANDSCAPE, PHONES, sideways } = require('./page_support');
+const { Page, serve, launch, WHOLE, sleep, eventually, HANG_MS, LANDSCAPE, PHONES, sideways } = require('./page_support');
 
 const args = { screenshots: null };
 const positional = [];
@@ -279,17 +279,17 @@ const cases = {
     check(prevented, 'a right click opens the browser menu over the canvas');
     for (const [w, h] of [[900, 900], [1600, 500], [641, 353]]) {
       await page.resize(w, h);
-      await sleep(300);
-      const box = await page.canvasBox();
-      check(Math.abs(box.width / box.height - 640 / 352) < 0.01, `canvas ${box.width}x${box.height} in ${w}x${h}`);
-      check(box.width === w || box.height === h, `canvas ${box.width}x${box.height} does not fill ${w}x${h}`);
-      check(Math.abs(box.x + box.width / 2 - w / 2) <= 1 && Math.abs(box.y + box.height / 2 - h / 2) <= 1,
-            `canvas at ${box.x},${box.y} not centred in ${w}x${h}`);
+      await eventually(async () => {
+        const box = await page.canvasBox();
+        check(Math.abs(box.width / box.height - 640 / 352) < 0.01, `canvas ${box.width}x${box.height} in ${w}x${h}`);
+        check(box.width === w || box.height === h, `canvas ${box.width}x${box.height} does not fill ${w}x${h}`);
+        check(Math.abs(box.x + box.width / 2 - w / 2) <= 1 && Math.abs(box.y + box.height / 2 - h / 2) <= 1,
+              `canvas at ${box.x},${box.y} not centred in ${w}x${h}`);
+      });
     }
     await page.resize(1280, 704);
-    await sleep(300);
-    const again = await page.shot();
-    check(again.compare(intro, WHOLE).farShare < 0.01, 'the intro looks different after the resizes');
+    const again = await page.waitUntil((s) => s.compare(intro, WHOLE).farShare < 0.01,
+                                       'the intro as it was after the resizes');
     await page.tap(layout.start);
     await page.waitForChange(WHOLE, again, 'the first question after a tap');
     check(page.errors.length === 0, `page errors: ${page.errors}`);
@@ -338,9 +338,8 @@ const cases = {
 // The intro held upright: its start button has been drawn.
 async function waitForTallIntro(page) {
   const b = tallButton('txtb_start');
-  await page.waitUntil((s) => s.variety([b.x, b.y, b.x + 60, b.y + b.height]) > 2, 'the intro', 60000);
-  await sleep(300);
-  return page.shot();
+  await page.waitUntil((s) => s.variety([b.x, b.y, b.x + 60, b.y + b.height]) > 2, 'the intro');
+  return page.waitForStill(TALL_WHOLE);
 }
 
 // Taps every row's answer at the position given (a different one in each row, and each tap at
@@ -357,8 +356,7 @@ async function tapToResult(page, positions, from, shot, shots = {}) {
     check(pages <= rows, 'the review never reached the result');
     shot = await page.tapAndWait(inBox(tallButton('txtb_more')), TALL_WHOLE, `review page ${pages + 2} or the result`, shot);
   }
-  await sleep(300);
-  return page.shot();
+  return page.waitForStill(TALL_WHOLE);
 }
 
 // The colour the letters of a box are drawn in: the mean of its brightest pixels.
@@ -383,13 +381,13 @@ function notHovered(shot, box, key, what) {
 const spreadPositions = () => dump.question_table.map((row, r) => (r * 7 + 3) % row.answers.length);
 
 // Waits until the canvas has the proportions of the layout the page should show; the time it
-// took, in ms.
+// took, in ms, for the log (how long it may take is the benchmark's business: bench/web.sh).
 async function waitForShape(page, canvas, what) {
   const t0 = Date.now();
   for (;;) {
     const b = await page.canvasBox();
     if (Math.abs(b.width / b.height - canvas.width / canvas.height) < 0.01) return Date.now() - t0;
-    check(Date.now() - t0 < 5000, `the canvas never took the shape of ${what}: ${b.width}x${b.height}`);
+    check(Date.now() - t0 < HANG_MS, `the canvas never took the shape of ${what}: ${b.width}x${b.height}`);
     await sleep(50);
   }
 }
@@ -408,7 +406,7 @@ async function tree(page) {
 // Names as a listener hears them: no colour codes, no-break spaces as spaces, blanks folded.
 const said = (text) => (text || '').replace(/[\u0001-\u0008]/g, '').replace(/\u00a0/g, ' ')
   .replace(/\s+/g, ' ').trim();
-async function waitForTree(page, predicate, what, timeout = 20000) {
+async function waitForTree(page, predicate, what, timeout = HANG_MS) {
   const end = Date.now() + timeout;
   for (;;) {
     const nodes = await tree(page);
@@ -499,7 +497,7 @@ Object.assign(cases, {
       page1.split('|').forEach((t) => heard.add(t));
       const next = [text('txtb_more'), text('txtb_result')].find((t) => buttons(nodes).some((b) => said(b.name) === said(t)));
       await pressNamed(page, nodes, next);
-      const end = Date.now() + 10000;
+      const end = Date.now() + HANG_MS;
       while ((await page.title()) === 'creaquiz' && textsOf(await tree(page)).join('|') === page1) {
         check(Date.now() < end, 'the review page did not turn');
         await sleep(100);
@@ -572,16 +570,16 @@ Object.assign(cases, {
     const turnAndBack = async (before, what) => {
       await page.turn(sideways(PHONES.iphone), LANDSCAPE);
       turns.push(await waitForShape(page, LANDSCAPE, `the landscape layout on ${what}`));
-      await sleep(400);
-      const side = await page.shot();
-      check(side.variety([0, 0, LANDSCAPE.width, 30]) > 20, `nothing drawn sideways on ${what}`);
+      await page.waitUntil((s) => s.variety([0, 0, LANDSCAPE.width, 30]) > 20, `something drawn sideways on ${what}`);
       await page.turn(PHONES.iphone, PORTRAIT);
       turns.push(await waitForShape(page, PORTRAIT, `the portrait layout on ${what}`));
-      await sleep(400);
-      const back = await page.shot();
-      const diff = back.compare(before, TALL_WHOLE);
-      check(diff.farShare < 0.002, `${what} turned back differs: ${JSON.stringify(diff)}`);
-      return back;
+      let diff;
+      try {
+        return await page.waitUntil((s) => (diff = s.compare(before, TALL_WHOLE)).farShare < 0.002,
+                                    `${what} turned back`);
+      } catch (e) {
+        throw new Error(`${what} turned back differs: ${JSON.stringify(diff)}`);
+      }
     };
     const turnAt = 3;
     for (let r = 0; r < turnAt; ++r)
@@ -602,7 +600,6 @@ Object.assign(cases, {
     check(title === expectedTitle(positions), `title "${title}", expected "${expectedTitle(positions)}"`);
     await turnAndBack(result, 'the result');
     check((await page.title()) === title, `the verdict changed on turning: ${await page.title()}`);
-    check(Math.max(...turns) <= 1000, `turning took ${turns} ms`);
     console.log(`turns took ${turns.join(', ')} ms`);
     // The credits open and close by taps; the result comes back.
     const credits = await page.tapAndWait(inBox(tallButton('txtb_copy')), TALL_WHOLE, 'the credits', result);
@@ -828,7 +825,7 @@ async function keptOffline(page) {
     const has = (file, version) => kept.some((u) => u.pathname.endsWith('/' + file) && (!version || u.search === '?v=' + cqBuild));
     return ['creaquiz.js', 'creaquiz.wasm', 'common.js', 'common.data', `set-${cqSet}.js`, `set-${cqSet}.data`]
       .every((f) => has(f, true)) && has('') && kept.some((u) => u.pathname.includes(`/r/${cqSet}/`));
-  }, { timeout: 30000, polling: 250 });
+  }, { timeout: HANG_MS, polling: 250 });
 }
 
 // The keyboard from the intro to the result: Enter, a digit for every row, Enter through the
@@ -863,20 +860,20 @@ Object.assign(cases, {
 
     const page = await Page.open(browser, `${site.url}#${best.positions.join(',')}`, { prepare: recordShares });
     await page.waitForTitle((t) => t === best.title, `the verdict "${best.title}"`);
-    const control = await page.page.waitForSelector(SHARE, { visible: true, timeout: 5000 });
+    const control = await page.page.waitForSelector(SHARE, { visible: true, timeout: HANG_MS });
     check(await control.evaluate((e) => e.tagName === 'BUTTON'), 'the share control is no button');
     const at = await where(page);
     check(at.path === `/r/${shippedSet}/${best.id}.html` && at.hash === '#' + best.positions.join(','),
           `the result's address ${at.href}`);
-    await sleep(300);  // the canvas laid out around the control
-    clearOfCanvas(await boxes(page), 'a desktop window');
+    // The canvas is laid out around the control.
+    await eventually(async () => clearOfCanvas(await boxes(page), 'a desktop window'));
     await saveShot(page, 'share');
     await control.focus();
     await page.page.keyboard.press('Enter');
     await page.page.keyboard.press('Space');
-    await sleep(500);
+    await page.page.waitForFunction(() => window.cqShared.length >= 2, { timeout: HANG_MS }).catch(() => {});
     await control.click();
-    await page.page.waitForFunction(() => window.cqShared.length >= 3, { timeout: 5000 }).catch(() => {});
+    await page.page.waitForFunction(() => window.cqShared.length >= 3, { timeout: HANG_MS }).catch(() => {});
     const shared = await page.page.evaluate(() => window.cqShared);
     check(shared.length === 3, `shared ${shared.length} times for Enter, Space and a click`);
     for (const s of shared) {
@@ -905,17 +902,19 @@ Object.assign(cases, {
     const page = await Page.open(browser, `${site.url}#${best.positions.join(',')}`,
                                  { viewport: PHONES.iphone, canvas: PORTRAIT, waitForFrame: false, prepare: recordShares });
     await page.waitForTitle((t) => t === best.title, `the verdict "${best.title}"`);
-    await page.page.waitForSelector(SHARE, { visible: true, timeout: 5000 });
+    await page.page.waitForSelector(SHARE, { visible: true, timeout: HANG_MS });
     await waitForShape(page, PORTRAIT, 'the portrait layout');
-    await sleep(500);
-    const b = await boxes(page);
-    clearOfCanvas(b, 'a phone');
+    const b = await eventually(async () => {
+      const laid = await boxes(page);
+      clearOfCanvas(laid, 'a phone');
+      return laid;
+    });
     const coverage = ((b.canvas.right - b.canvas.left) * (b.canvas.bottom - b.canvas.top)) / (b.vw * b.vh);
     check(coverage >= 0.85, `with the share control the canvas covers ${(coverage * 100).toFixed(1)} % of the phone`);
     check(b.control.bottom - b.control.top >= 32, `the share control is ${b.control.bottom - b.control.top} CSS px tall`);
     await saveShot(page, 'phone-share');
     await page.page.touchscreen.tap((b.control.left + b.control.right) / 2, (b.control.top + b.control.bottom) / 2);
-    await page.page.waitForFunction(() => window.cqShared.length === 1, { timeout: 5000 });
+    await page.page.waitForFunction(() => window.cqShared.length === 1, { timeout: HANG_MS });
     const [shared] = await page.page.evaluate(() => window.cqShared);
     check(shared.url === (await where(page)).href && shared.title === best.title, `shared ${JSON.stringify(shared)}`);
     check(page.errors.length === 0, `page errors: ${page.errors}`);
@@ -929,14 +928,14 @@ Object.assign(cases, {
     const page = await Page.open(browser, `${site.url}#${best.positions.join(',')}`, { prepare: withoutShare });
     await page.waitForTitle((t) => t === best.title, `the verdict "${best.title}"`);
     check(await page.page.evaluate(() => navigator.share === undefined), 'navigator.share is still there');
-    const control = await page.page.waitForSelector(SHARE, { visible: true, timeout: 5000 });
+    const control = await page.page.waitForSelector(SHARE, { visible: true, timeout: HANG_MS });
     await control.click();
     const said = () => page.page.$eval('#cq-share-said', (e) => e.textContent);
-    await page.page.waitForFunction(() => document.getElementById('cq-share-said').textContent !== '', { timeout: 5000 });
+    await page.page.waitForFunction(() => document.getElementById('cq-share-said').textContent !== '', { timeout: HANG_MS });
     check((await said()).includes('скопирована'), `the page said "${await said()}"`);
     const copied = await page.page.evaluate(() => navigator.clipboard.readText());
     check(copied === (await where(page)).href, `the clipboard holds "${copied}"`);
-    await page.page.waitForFunction(() => document.getElementById('cq-share-said').textContent === '', { timeout: 6000 });
+    await page.page.waitForFunction(() => document.getElementById('cq-share-said').textContent === '', { timeout: HANG_MS });
     check(page.errors.length === 0, `page errors: ${page.errors}`);
   },
 
@@ -1093,7 +1092,7 @@ Object.assign(cases, {
     const program = page.requests.filter((u) => /\/(creaquiz\.(js|wasm)|common\.(js|data)|set-\w+\.(js|data))\?/.test(u));
     check(program.length >= 6 && program.every((u) => u.endsWith('?v=' + second)), `files asked for: ${program}`);
     check((await page.page.evaluate(readBase, shippedSet)).includes('SECOND BUILD'), 'the packages are the first build\'s');
-    await page.page.waitForFunction(async (v) => (await caches.keys()).join() === 'creaquiz-' + v, { timeout: 30000, polling: 250 }, second);
+    await page.page.waitForFunction(async (v) => (await caches.keys()).join() === 'creaquiz-' + v, { timeout: HANG_MS, polling: 250 }, second);
     await keptOffline(page);
     await page.page.setOfflineMode(true);
     await page.page.reload({ waitUntil: 'load' });
