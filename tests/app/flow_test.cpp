@@ -165,8 +165,9 @@ TEST(Flow, RestartFromTheResultBeginsANewRun) {
 
 TEST(Flow, TheIntrosStartButtonTakesClicksOnItsTextOnly) {
     // The intro shows the button the scene made; its box is the height of its text laid out
-    // once, and a click just under the text does not start the questionnaire.
-    AppSession app;
+    // once, and a click just under the text does not start the questionnaire. (Styled a second
+    // time, the text would be laid out again in the style's larger letters.)
+    AppSession app(SessionOptions().addConfig("txtb_start {\n xscale 1.5 yscale 1.5\n}"));
     app.settle();
     wText once(settings.window_width, startButton->font, true);
     once.x = startButton->x;
