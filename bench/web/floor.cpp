@@ -1,9 +1,8 @@
 // The page's floor: the least an emscripten SDL2 program does to show a frame in the same
 // canvas as creaquiz. It starts SDL's video, asks for the same WebGL context through the same
 // fixed-pipeline emulation, clears one frame and hands it to the browser; then it idles on the
-// same 50 ms deadline until the page goes away, drawing a frame of the new size when the canvas's
-// box changes (a phone turned). Its window is as large, in device pixels, as the canvas's box on
-// the page (bench.html sizes it as creaquiz's page would on that screen).
+// same 50 ms deadline until the page goes away. Its window is as large, in device pixels, as the
+// canvas's box on the page (bench.html sizes it as creaquiz's page would on that screen).
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 #include <emscripten.h>
@@ -38,21 +37,9 @@ int main() {
     glClearColor(0.2f, 0.6f, 0.3f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
-    int shownWidth = width, shownHeight = height;
     for (;;) {
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
-        }
-        // A canvas whose box changed (the window turned): a frame of the new size.
-        const int w = static_cast<int>(std::lround(canvasDevicePixels(0)));
-        const int h = static_cast<int>(std::lround(canvasDevicePixels(1)));
-        if (w != shownWidth || h != shownHeight) {
-            SDL_SetWindowSize(window, w, h);
-            glViewport(0, 0, w, h);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            SDL_GL_SwapWindow(window);
-            shownWidth = w;
-            shownHeight = h;
         }
         emscripten_sleep(50);
     }

@@ -11,14 +11,16 @@
 //                page's there
 //   turn         a phone held upright turned on its side and back: from the turn to the first
 //                frame drawn in the canvas's new proportions, the page (which lays its screen
-//                out again in the other layout) against the floor (which draws one frame of the
-//                new size) in the same run, each in a fresh browser context
+//                out again in the other layout) against the floor (bench.html?fit=1 around the
+//                floor program: the page's script gives the canvas its new box and buffer and
+//                clears one frame with the program's context) in the same run, each in a fresh
+//                browser context
 //   frame        the result screen's frame against a background-only frame (bench/web/frame.cpp)
 //   memory       the peak resident memory of the page's renderer process from navigation
 //                to a shown result, and the program's WebAssembly memory; the same of the
 //                floor's page
 //
-//   web_bench.js --site DIR [--runs N] [--json FILE]
+//   web_bench.js --site DIR [--runs N] [--json FILE] [--only bytes,first,turn,frame,memory] [--verbose 1]
 'use strict';
 
 const fs = require('fs');
@@ -57,6 +59,9 @@ function hookFirstFrame(countClear) {
 }
 
 const DESKTOP = { width: 1280, height: 704 };
+// A turn is a new drawing buffer and a frame in it, as for the floor, and the screen laid out
+// again in the other layout: the same allowance as the first frame's.
+const TURN_BUDGET = 1.5;
 
 // Notes when the first frame after a turn is drawn in the proportions wanted
 // (window.cqTurnAspect, set with window.cqTurnAt just before the turn): the first draw call (for
@@ -152,7 +157,7 @@ async function frame(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 704 });
   await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => Module.cqBenchResult !== undefined, { timeout: 120000 });
+  await page.waitForFunction(() => Module.cqBenchResult !== undefined, { timeout: 600000 });
   const result = JSON.parse(await page.evaluate(() => Module.cqBenchResult));
   await page.close();
   return result;
@@ -184,63 +189,77 @@ async function memory(browser, url, ready) {
   return { rendererPeakKb: peak, wasmMemoryBytes: wasm };
 }
 
+// Each measurement and the line that sums it up, printed as soon as it is taken.
+const kB = (n) => (n / 1000).toFixed(0);
+const against = (name, r, budget) =>
+  `${name}: ${r.pageMs.toFixed(0)} ms, floor ${r.floorMs.toFixed(0)} ms, ${r.ratio.toFixed(2)}x — ` +
+  `budget ${budget}x: ${r.ratio <= budget ? 'met' : 'NOT met'}`;
+
+function pairs(page, floor) {
+  return { pageMs: median(page), floorMs: median(floor), page, floor, ratio: median(page) / median(floor) };
+}
+
 (async () => {
   const server = await support.serve(site);
   const browser = await support.launch();
   const rows = Number(args.rows || 27);
   const zeros = new Array(rows).fill(0).join(',');
+  // --only bytes,first,turn,frame,memory: some of them.
+  const only = args.only ? new Set(args.only.split(',')) : null;
+  const wanted = (name) => !only || only.has(name);
   try {
     const result = {};
-    result.bytes = await bytes(browser, server.url);
-    const screens = {
-      desktop: { viewport: DESKTOP, canvas: '' },
-      // The portrait canvas fills the phone's width: 390 x 780 CSS pixels.
-      phone: { viewport: support.PHONES.iphone, canvas: '&width=390&height=780' },
-    };
-    for (const [name, screen] of Object.entries(screens)) {
-      const page = [], floor = [];
-      for (let i = 0; i < runs; ++i) {
-        page.push(await firstFrame(browser, server.url, false, screen.viewport));
-        floor.push(await firstFrame(browser, `${server.url}bench.html?program=web-floor${screen.canvas}`,
-                                    true, screen.viewport));
-      }
-      result[name === 'desktop' ? 'firstFrame' : 'firstFramePhone'] = {
-        pageMs: median(page), floorMs: median(floor), page, floor, ratio: median(page) / median(floor) };
+    if (wanted('bytes')) {
+      const b = result.bytes = await bytes(browser, server.url);
+      console.log(`transferred: ${kB(b.sent)} kB (raw ${kB(b.raw)} kB) — budget 1000 kB: ` +
+                  `${b.sent <= 1e6 ? 'met' : 'NOT met'}`);
     }
-    {
+    if (wanted('first')) {
+      const screens = {
+        desktop: { viewport: DESKTOP, canvas: '', key: 'firstFrame', name: 'first frame' },
+        // The portrait canvas fills the phone's width: 390 x 780 CSS pixels.
+        phone: { viewport: support.PHONES.iphone, canvas: '&width=390&height=780',
+                 key: 'firstFramePhone', name: 'first frame on a phone held upright' },
+      };
+      for (const screen of Object.values(screens)) {
+        const page = [], floor = [];
+        for (let i = 0; i < runs; ++i) {
+          page.push(await firstFrame(browser, server.url, false, screen.viewport));
+          floor.push(await firstFrame(browser, `${server.url}bench.html?program=web-floor${screen.canvas}`,
+                                      true, screen.viewport));
+        }
+        result[screen.key] = pairs(page, floor);
+        console.log(against(screen.name, result[screen.key], 1.5));
+      }
+    }
+    if (wanted('turn')) {
       const page = [], floor = [];
       for (let i = 0; i < runs; ++i) {
         page.push(...await turns(browser, server.url, false));
         floor.push(...await turns(browser, `${server.url}bench.html?program=web-floor&fit=1`, true));
       }
-      result.turnPhone = { pageMs: median(page), floorMs: median(floor), page, floor,
-                           ratio: median(page) / median(floor) };
+      result.turnPhone = pairs(page, floor);
+      console.log(against('turning a phone (to the first frame in the new layout)', result.turnPhone,
+                          TURN_BUDGET));
     }
-    result.frame = await frame(browser, `${server.url}bench.html?program=web-frame&set=varden#${zeros}`);
-    result.frame.ratio = result.frame.frame_ms / result.frame.background_ms;
-    result.memory = await memory(browser, `${server.url}#${zeros}`, () => document.title !== 'creaquiz');
-    result.floorMemory = await memory(browser, `${server.url}bench.html?program=web-floor`,
-                                      () => Module.calledRun === true);
+    if (wanted('frame')) {
+      const fr = result.frame = await frame(browser, `${server.url}bench.html?program=web-frame&set=varden#${zeros}`);
+      fr.ratio = fr.frame_ms / fr.background_ms;
+      console.log(`result frame: ${fr.frame_ms.toFixed(2)} ms, background ${fr.background_ms.toFixed(2)} ms, ` +
+                  `${fr.ratio.toFixed(2)}x — budget 3x: ${fr.ratio <= 3 ? 'met' : 'NOT met'}`);
+    }
+    if (wanted('memory')) {
+      result.memory = await memory(browser, `${server.url}#${zeros}`, () => document.title !== 'creaquiz');
+      result.floorMemory = await memory(browser, `${server.url}bench.html?program=web-floor`,
+                                        () => Module.calledRun === true);
+      console.log(`memory: renderer peak ${(result.memory.rendererPeakKb / 1024).toFixed(0)} MB, ` +
+                  `wasm ${(result.memory.wasmMemoryBytes / 1048576).toFixed(0)} MB; floor ` +
+                  `${(result.floorMemory.rendererPeakKb / 1024).toFixed(0)} MB, ` +
+                  `wasm ${(result.floorMemory.wasmMemoryBytes / 1048576).toFixed(0)} MB`);
+    }
     const text = JSON.stringify(result, null, 2);
     if (args.json) fs.writeFileSync(args.json, text + '\n');
-    console.log(text);
-    const b = result.bytes, f = result.firstFrame, fp = result.firstFramePhone, fr = result.frame;
-    const t = result.turnPhone;
-    console.log(`\ntransferred: ${(b.sent / 1000).toFixed(0)} kB (raw ${(b.raw / 1000).toFixed(0)} kB) ` +
-                `— budget 1000 kB: ${b.sent <= 1e6 ? 'met' : 'NOT met'}`);
-    console.log(`first frame: ${f.pageMs.toFixed(0)} ms, floor ${f.floorMs.toFixed(0)} ms, ` +
-                `${f.ratio.toFixed(2)}x — budget 1.5x: ${f.ratio <= 1.5 ? 'met' : 'NOT met'}`);
-    console.log(`first frame on a phone held upright: ${fp.pageMs.toFixed(0)} ms, floor ${fp.floorMs.toFixed(0)} ms, ` +
-                `${fp.ratio.toFixed(2)}x — budget 1.5x: ${fp.ratio <= 1.5 ? 'met' : 'NOT met'}`);
-    console.log(`turning a phone: ${t.pageMs.toFixed(0)} ms, floor ${t.floorMs.toFixed(0)} ms, ` +
-                `${t.ratio.toFixed(2)}x — budget 1000 ms and 4x: ` +
-                `${t.pageMs <= 1000 && t.ratio <= 4 ? 'met' : 'NOT met'}`);
-    console.log(`result frame: ${fr.frame_ms.toFixed(2)} ms, background ${fr.background_ms.toFixed(2)} ms, ` +
-                `${fr.ratio.toFixed(2)}x — budget 3x: ${fr.ratio <= 3 ? 'met' : 'NOT met'}`);
-    console.log(`memory: renderer peak ${(result.memory.rendererPeakKb / 1024).toFixed(0)} MB, ` +
-                `wasm ${(result.memory.wasmMemoryBytes / 1048576).toFixed(0)} MB; floor ` +
-                `${(result.floorMemory.rendererPeakKb / 1024).toFixed(0)} MB, ` +
-                `wasm ${(result.floorMemory.wasmMemoryBytes / 1048576).toFixed(0)} MB`);
+    if (args.verbose) console.log(text);
   } finally {
     await browser.close();
     server.close();

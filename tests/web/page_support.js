@@ -282,7 +282,12 @@ class Page {
   // The canvas alone, one pixel a CSS pixel whatever the screen's density: enough to see what
   // is drawn where, and quick to take and compare.
   async shot() {
-    const box = await this.canvasBox();
+    // While the page lays itself out anew (a turn, a resize) the canvas may have no box yet.
+    let box = await this.canvasBox();
+    for (const end = Date.now() + HANG_MS; (box.width < 1 || box.height < 1) && Date.now() < end;) {
+      await sleep(50);
+      box = await this.canvasBox();
+    }
     const ratio = this.page.viewport().deviceScaleFactor || 1;
     const png = PNG.sync.read(await this.page.screenshot({
       type: 'png', clip: { x: box.x, y: box.y, width: box.width, height: box.height, scale: 1 / ratio },
