@@ -41,10 +41,12 @@ int usageError(const std::string& message);
 // when one is given. On failure returns false with a message in `error`.
 bool loadDataUnder(const Context& ctx, std::string& error);
 
-// loadDataUnder, then, with `calculator`, the questionnaire read as if the configuration said
-// "use_calculator <calculator>", which also picks that variant's database set (reach, simulate).
-bool loadQuestionnaire(const Context& ctx, std::optional<Calculator> calculator,
-                       std::string& error);
+// loadDataUnder, with the ready configuration config/variants/<variant>.txt read over the
+// configuration first when `variant` is not empty (and the set it selects loaded); then, with
+// `calculator`, the questionnaire read as if the configuration said "use_calculator
+// <calculator>", which also picks that variant's database set (reach, score, simulate).
+bool loadQuestionnaire(const Context& ctx, const std::string& variant,
+                       std::optional<Calculator> calculator, std::string& error);
 
 // The glyph atlas the program draws its letters with (intf_gfx\font.bmp), measured; false when
 // it cannot be read or is not 256 x 256.
