@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -113,6 +114,30 @@ TEST_P(EachVariant, AnswerEffectsSpreadOverAllParameters) {
     EXPECT_LE(*hi * 10, *lo * 16) << parameters[hi - total.begin()].name << " totals " << *hi
                                   << " over all answers, " << parameters[lo - total.begin()].name
                                   << " only " << *lo;
+}
+
+// Answers blend: an answer that moves one trait only, or whose largest effect is at least twice
+// its next (by size), reads as a button for one creature, and a set where most answers do is
+// seen through. At most 60 % of a set's answers may carry one dominant trait like that.
+constexpr double kMaxDominantShare = 60.0;
+
+TEST_P(EachVariant, MostAnswersBlendTraits) {
+    ASSERT_GT(answerTotal, 0);
+    std::vector<std::vector<int>> sizes(static_cast<size_t>(answerTotal));
+    for (int e = 0; e < answerEffectCount; ++e)
+        if (answerEffects[e].value != 0)
+            sizes[static_cast<size_t>(answerEffects[e].answer)].push_back(
+                std::abs(answerEffects[e].value));
+    int dominant = 0;
+    for (std::vector<int>& v : sizes) {
+        std::sort(v.rbegin(), v.rend());
+        if (v.size() == 1 || (v.size() > 1 && v[0] >= 2 * v[1])) ++dominant;
+    }
+    const double share = 100.0 * dominant / answerTotal;
+    std::printf("[blend %s] %d of %d answers carry one dominant trait (%.1f%%)\n", GetParam().name,
+                dominant, answerTotal, share);
+    EXPECT_LE(share, kMaxDominantShare)
+        << dominant << " of " << answerTotal << " answers carry one dominant trait";
 }
 
 // Each creature has a shape of its own: any two differ by at least two steps on some parameter.
