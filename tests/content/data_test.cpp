@@ -140,6 +140,40 @@ TEST_P(EachVariant, MostAnswersBlendTraits) {
         << dominant << " of " << answerTotal << " answers carry one dominant trait";
 }
 
+// Questions are not menus of the cast: in most of them (more than half) two answers lead with the
+// same trait (the trait an answer raises by its largest effect; a tie gives it two), so the
+// choice is between two ways of being the same, not between creatures.
+TEST_P(EachVariant, MostQuestionsOfferTwoAnswersWithTheSameLead) {
+    const int rows = QuestionTable.rowsInUse();
+    ASSERT_GT(rows, 0);
+    int shared = 0;
+    for (int r = 0; r < rows; ++r) {
+        const QuestionRow& row = QuestionTable.rows[r];
+        std::vector<std::set<int>> leads;
+        for (int k = 0; k < row.answersInUse(); ++k) {
+            int largest = 0;
+            std::set<int> lead;
+            for (int e = 0; e < answerEffectCount; ++e) {
+                if (answerEffects[e].answer != row.answerIndex[k]) continue;
+                const int size = std::abs(answerEffects[e].value);
+                if (size > largest) largest = size, lead.clear();
+                if (size == largest && answerEffects[e].value > 0)
+                    lead.insert(answerEffects[e].parameter);
+            }
+            leads.push_back(lead);
+        }
+        bool found = false;
+        for (size_t i = 0; i < leads.size() && !found; ++i)
+            for (size_t j = i + 1; j < leads.size() && !found; ++j)
+                for (int p : leads[i]) found = found || leads[j].count(p) > 0;
+        if (found) ++shared;
+    }
+    std::printf("[leads %s] %d of %d questions have two answers with the same lead trait\n",
+                GetParam().name, shared, rows);
+    EXPECT_GT(2 * shared, rows) << "only " << shared << " of " << rows
+                                << " questions have two answers with the same lead trait";
+}
+
 // Each creature has a shape of its own: any two differ by at least two steps on some parameter.
 TEST_P(EachVariant, EveryTwoCreaturesDifferClearlySomewhere) {
     for (int a = 0; a < creatureCount; ++a)
