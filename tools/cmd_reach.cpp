@@ -233,6 +233,8 @@ Json positionsJson(const std::optional<Positions>& p) {
 int runReach(const Context& ctx, const Options& o) {
     std::string error;
     if (!loadQuestionnaire(ctx, o.variant, o.calculator, error)) return usageError(error);
+    if (const std::string note = calculatorNote(o.calculator, o.variant); !note.empty())
+        std::cerr << note << "\n";
 
     const int32_t count = creaturesInUse();
     Findings found(count);

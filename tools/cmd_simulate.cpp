@@ -203,6 +203,8 @@ void printText(const Options& o, const Tally& t) {
 int runSimulate(const Context& ctx, const Options& o) {
     std::string error;
     if (!loadQuestionnaire(ctx, o.variant, o.calculator, error)) return usageError(error);
+    if (const std::string note = calculatorNote(o.calculator, o.variant); !note.empty())
+        std::cerr << note << "\n";
 
     const double start = steadySeconds();
     const Tally t = run(o);

@@ -71,6 +71,16 @@ bool loadQuestionnaire(const Context& ctx, const std::string& variant,
     return true;
 }
 
+std::string calculatorNote(std::optional<Calculator> calculator, const std::string& variant) {
+    if (!calculator || !variant.empty()) return "";
+    const std::string word = calculatorWordOf(*calculator).word;
+    const std::string path = "config\\variants\\" + word + ".txt";
+    if (fileReadError(path.c_str()) != 0) return "";
+    return "note: --calculator " + word + " keeps this configuration's other settings " +
+           "(undefined_delta " + std::to_string(settings.undefined_delta) + "); --variant " + word +
+           " reads the ready configuration config/variants/" + word + ".txt";
+}
+
 bool measureFont(GlyphMetrics& metrics) {
     PictureDecoder decoder;
     WorkBitmap atlas;

@@ -48,6 +48,12 @@ bool loadDataUnder(const Context& ctx, std::string& error);
 bool loadQuestionnaire(const Context& ctx, const std::string& variant,
                        std::optional<Calculator> calculator, std::string& error);
 
+// After loadQuestionnaire: when `calculator` was asked for without `variant` and a ready
+// configuration of that variant exists (config/variants/<word>.txt), a note for the author that
+// the figures keep this configuration's other settings (its undefined_delta among them) and that
+// --variant reads the ready one; "" otherwise.
+std::string calculatorNote(std::optional<Calculator> calculator, const std::string& variant);
+
 // The glyph atlas the program draws its letters with (intf_gfx\font.bmp), measured; false when
 // it cannot be read or is not 256 x 256.
 bool measureFont(GlyphMetrics& metrics);

@@ -196,6 +196,30 @@ TEST(Variant, ReadsTheReadyConfigurationOverTheConfiguration) {
     for (const json& c : r["creatures"]) EXPECT_TRUE(c["never_wins"].get<bool>());
 }
 
+// --calculator alone, where a ready configuration of that variant ships, says on standard error
+// that the figures keep this configuration's settings and how to read the ready one; with
+// --variant, or with no such file, it says nothing.
+TEST(Variant, CalculatorAloneNamesTheReadyConfiguration) {
+    TempRoot root;
+    Files files = duelQuestionnaire();
+    for (const auto& [path, bytes] : whisperQuestionnaire())
+        if (path != "config/config.txt") files[path] = bytes;
+    files["config/variants/kolm.txt"] = "use_calculator kolm\nundefined_delta -5\n";
+    writeAll(root, files);
+    for (const char* command : {"simulate", "reach"}) {
+        SCOPED_TRACE(command);
+        const ToolRun alone = runTool({"--root", root.str(), command, "--calculator", "kolm"});
+        EXPECT_EQ(0, alone.exitCode);
+        EXPECT_NE(std::string::npos, alone.err.find("undefined_delta 0")) << alone.err;
+        EXPECT_NE(std::string::npos, alone.err.find("--variant kolm")) << alone.err;
+        const ToolRun both =
+            runTool({"--root", root.str(), command, "--calculator", "kolm", "--variant", "kolm"});
+        EXPECT_EQ("", both.err);
+        const ToolRun other = runTool({"--root", root.str(), command, "--calculator", "varden"});
+        EXPECT_EQ("", other.err);  // no config/variants/varden.txt here
+    }
+}
+
 TEST(Variant, AMissingOrMalformedNameIsAUsageError) {
     TempRoot root;
     writeAll(root, duelQuestionnaire());
