@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content_support.h"
+#include "data/config.h"
 #include "data/creatures.h"
 #include "data/questions.h"
 #include "data/statistics.h"
@@ -237,6 +238,35 @@ TEST_P(EachVariant, EveryQuestionAnswerAndCommentHasItsText) {
             expectWithin(kComment, a.comment.get(), where);
         }
     }
+}
+
+// The text widget breaks lines at blanks only; a dash must never begin a line and a creature's
+// name of several words never be split, so the shipped texts bind both with no-break spaces
+// (content-src/build-content.sh): no blank before an em dash anywhere, none inside a name.
+TEST_P(EachVariant, NoLineCanBeginWithADashOrSplitAName) {
+    const char emDash = static_cast<char>(0x97);  // Windows-1251
+    auto expectBound = [&](const char* text, const std::string& where) {
+        const std::string t = text != nullptr ? text : "";
+        EXPECT_EQ(t.find(std::string(" ") + emDash), std::string::npos)
+            << where << ": a blank before a dash: " << utf8(text);
+    };
+    for (int c = 0; c < creatureCount; ++c) {
+        const Creature& cr = creatures[c];
+        const std::string name = cr.name.get() != nullptr ? cr.name.get() : "";
+        EXPECT_EQ(name.find(' '), std::string::npos) << cr.id << ": a blank inside the name";
+        expectBound(cr.longdesc.get(), cr.id);
+        expectBound(cr.shortdesc.get(), cr.id);
+    }
+    for (int r = 0; r < QuestionTable.count; ++r) {
+        const QuestionRow& row = QuestionTable.rows[r];
+        const std::string where = "question " + std::to_string(r + 1);
+        expectBound(row.question, where);
+        for (int k = 0; k < row.answerCount; ++k) {
+            expectBound(answers[row.answerIndex[k]].text.get(), where);
+            expectBound(answers[row.answerIndex[k]].comment.get(), where);
+        }
+    }
+    expectBound(style(txt_intro).text, "the intro");
 }
 
 }  // namespace
