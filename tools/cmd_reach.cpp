@@ -30,6 +30,7 @@ enum Place { kBest = 0, kSecond = 1 };
 
 struct Options {
     std::optional<Calculator> calculator;
+    std::string variant;
     Method method = Method::automatic;
     uint64_t restarts = kDefaultRestarts;
     uint64_t seed = 1;
@@ -234,7 +235,9 @@ Json positionsJson(const std::optional<Positions>& p) {
 
 int runReach(const Context& ctx, const Options& o) {
     std::string error;
-    if (!loadQuestionnaire(ctx, o.calculator, error)) return usageError(error);
+    if (!loadQuestionnaire(ctx, o.variant, o.calculator, error)) return usageError(error);
+    if (const std::string note = calculatorNote(o.calculator, o.variant); !note.empty())
+        std::cerr << note << "\n";
 
     const int32_t count = creaturesInUse();
     Findings found(count);
@@ -317,6 +320,7 @@ Runner declareReach(CLI::App& command) {
     auto o = std::make_shared<Options>();
     addJsonOption(command, o->json);
     addCalculatorOption(command, o->calculator);
+    addVariantOption(command, o->variant);
     addWordOption(
         command, "--method",
         [o](const std::string& word) {

@@ -9,13 +9,15 @@
 #include "data/questions.h"
 #include "quiz/scoring.h"
 #include "tools/commands.h"
+#include "tools/options.h"
+#include "tools/tool_common.h"
 
 namespace cqtool {
 namespace {
 
-int runScore(const Context& ctx, const std::vector<std::string>& args) {
+int runScore(const Context& ctx, const std::string& variant, const std::vector<std::string>& args) {
     std::string error;
-    if (!loadDataUnder(ctx, error)) return usageError(error);
+    if (!loadQuestionnaire(ctx, variant, std::nullopt, error)) return usageError(error);
 
     const int32_t rows = QuestionTable.rowsInUse();
     if (static_cast<int64_t>(args.size()) != rows) {
@@ -60,9 +62,11 @@ int runScore(const Context& ctx, const std::vector<std::string>& args) {
 
 Runner declareScore(CLI::App& command) {
     auto positions = std::make_shared<std::vector<std::string>>();
+    auto variant = std::make_shared<std::string>();
+    addVariantOption(command, *variant);
     // Taken as words and checked against the questionnaire once it is loaded.
     command.add_option("POS", *positions, "answer position for each question row, from 0");
-    return [positions](const Context& ctx) { return runScore(ctx, *positions); };
+    return [positions, variant](const Context& ctx) { return runScore(ctx, *variant, *positions); };
 }
 
 }  // namespace cqtool

@@ -1,6 +1,7 @@
 // `simulate`: answers the questionnaire many times at random (each row's answer uniform and
 // independent) and reports how the verdicts fall: per creature how often it comes out best
-// and second, how often nobody is identified, and how the accuracy figure is spread.
+// and second, how often nobody is identified, and how the accuracy figure and the best
+// creature's share are spread.
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,13 +24,16 @@ namespace {
 
 constexpr uint64_t kDefaultRuns = 100000;
 constexpr uint64_t kDefaultSeed = 1;
-constexpr int kBuckets = 11;  // accuracy 0-9, 10-19, ..., 90-99, and 100 on its own
+constexpr int kBuckets = 11;  // 0-9, 10-19, ..., 90-99, and 100 on its own
+// The best creature's share of the two leaders is never below a half: its buckets from 50-59.
+constexpr int kFirstShareBucket = 5;
 constexpr int kBarWidth = 40;
 
 struct Options {
     uint64_t runs = kDefaultRuns;
     uint64_t seed = kDefaultSeed;
     std::optional<Calculator> calculator;
+    std::string variant;
     bool json = false;
     int progress = -1;  // -1: when stderr is a terminal; 0 never; 1 always
     bool timing = false;
@@ -39,8 +43,10 @@ struct Tally {
     std::vector<uint64_t> best, second;
     uint64_t unidentified = 0;
     uint64_t noSecond = 0;
+    uint64_t secondShown = 0;  // a second creature whose share shows as 1 % or more
     std::array<uint64_t, kBuckets> accuracy{};  // identified verdicts only
     uint64_t accuracySum = 0;
+    std::array<uint64_t, kBuckets> bestShare{};  // identified verdicts only
 };
 
 Tally run(const Options& o) {
@@ -69,11 +75,15 @@ Tally run(const Options& o) {
             const int32_t a = std::clamp(v.result.accuracy, 0, 100);
             ++t.accuracy[static_cast<size_t>(a / 10)];
             t.accuracySum += static_cast<uint64_t>(a);
+            const int32_t b = std::clamp(v.result.bestPercent, 0, 100);
+            ++t.bestShare[static_cast<size_t>(b / 10)];
         }
-        if (v.second < 0)
+        if (v.second < 0) {
             ++t.noSecond;
-        else
+        } else {
             ++t.second[static_cast<size_t>(v.second)];
+            if (v.result.secondPercent > 0) ++t.secondShown;
+        }
     }
     meter.finish();
     return t;
@@ -105,18 +115,25 @@ Json report(const Options& o, const Tally& t) {
     j["creatures"] = std::move(list);
     j["unidentified"] = t.unidentified;
     j["no_second"] = t.noSecond;
+    j["second_shown"] = t.secondShown;
     const uint64_t identified = o.runs - t.unidentified;
-    Json histogram = Json::array();
-    for (int b = 0; b < kBuckets; ++b) {
-        histogram.push_back({{"from", b * 10},
-                             {"to", b == kBuckets - 1 ? 100 : b * 10 + 9},
-                             {"count", t.accuracy[static_cast<size_t>(b)]}});
-    }
+    auto histogram = [](const std::array<uint64_t, kBuckets>& counts, int first) {
+        Json h = Json::array();
+        for (int b = first; b < kBuckets; ++b) {
+            h.push_back({{"from", b * 10},
+                         {"to", b == kBuckets - 1 ? 100 : b * 10 + 9},
+                         {"count", counts[static_cast<size_t>(b)]}});
+        }
+        return h;
+    };
     Json accuracy;
     accuracy["identified"] = identified;
     accuracy["mean"] = identified > 0 ? Json(share(t.accuracySum, identified)) : Json(nullptr);
-    accuracy["histogram"] = std::move(histogram);
+    accuracy["histogram"] = histogram(t.accuracy, 0);
     j["accuracy"] = std::move(accuracy);
+    Json bestShare;
+    bestShare["histogram"] = histogram(t.bestShare, kFirstShareBucket);
+    j["best_share"] = std::move(bestShare);
     return j;
 }
 
@@ -146,7 +163,10 @@ void printText(const Options& o, const Tally& t) {
     out << padRight("unidentified", idWidth) << "  " << padRight("", nameWidth) << "  "
         << count(t.unidentified) << "\n";
     out << padRight("no second", idWidth) << "  " << padRight("", nameWidth) << "  "
-        << padLeft("", 19) << "  " << count(t.noSecond) << "\n\n";
+        << padLeft("", 19) << "  " << count(t.noSecond) << "\n";
+    out << padRight("second shown", idWidth) << "  " << padRight("", nameWidth) << "  "
+        << padLeft("", 19) << "  " << count(t.secondShown)
+        << "  (a second creature with a share of 1 % or more on the result screen)\n\n";
 
     out << "best match\n";
     for (size_t c = 0; c < n; ++c) {
@@ -171,11 +191,20 @@ void printText(const Options& o, const Tally& t) {
         out << "  " << padLeft(bucketLabel(b), 6) << " " << bar(share(k, identified), kBarWidth)
             << " " << padLeft(std::to_string(k), 10) << "\n";
     }
+    out << "\nbest share of the identified verdicts (the best creature's part of the two "
+           "leaders)\n";
+    for (int b = kFirstShareBucket; b < kBuckets; ++b) {
+        const uint64_t k = t.bestShare[static_cast<size_t>(b)];
+        out << "  " << padLeft(bucketLabel(b), 6) << " " << bar(share(k, identified), kBarWidth)
+            << " " << padLeft(std::to_string(k), 10) << "\n";
+    }
 }
 
 int runSimulate(const Context& ctx, const Options& o) {
     std::string error;
-    if (!loadQuestionnaire(ctx, o.calculator, error)) return usageError(error);
+    if (!loadQuestionnaire(ctx, o.variant, o.calculator, error)) return usageError(error);
+    if (const std::string note = calculatorNote(o.calculator, o.variant); !note.empty())
+        std::cerr << note << "\n";
 
     const double start = steadySeconds();
     const Tally t = run(o);
@@ -205,6 +234,7 @@ Runner declareSimulate(CLI::App& command) {
                    "random answer sets to score (default: " + std::to_string(kDefaultRuns) + ")");
     addSeedOption(command, o->seed);
     addCalculatorOption(command, o->calculator);
+    addVariantOption(command, o->variant);
     addJsonOption(command, o->json);
     // The later of the two wins, as they come on the command line.
     command

@@ -61,6 +61,25 @@ CLI::Option* addCalculatorOption(CLI::App& command, std::optional<Calculator>& o
         ->type_name("NAME");
 }
 
+CLI::Option* addVariantOption(CLI::App& command, std::string& out) {
+    return command
+        .add_option("--variant", out,
+                    "read the ready configuration config/variants/NAME.txt over the "
+                    "configuration, its scoring variant, set and statistics options included "
+                    "(for instance kolm; --calculator, when also given, wins)")
+        ->type_name("NAME")
+        ->check(valueCheck([](const std::string& value) -> std::string {
+            if (!value.empty() &&
+                value.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                        "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
+                    std::string::npos)
+                return {};
+            return "is the name of a file in config/variants/ without its .txt (letters, digits, "
+                   "_ and -), got '" +
+                   value + "'";
+        }));
+}
+
 CLI::Option* addSeedOption(CLI::App& command, uint64_t& out) {
     return addCountOption(command, "--seed", out, 0,
                           "seed of the random numbers: the same seed, the same answer sets");

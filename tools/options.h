@@ -15,6 +15,10 @@ namespace cqtool {
 // --calculator NAME: read the questionnaire as that scoring variant would (reach, simulate).
 CLI::Option* addCalculatorOption(CLI::App& command, std::optional<Calculator>& out);
 
+// --variant NAME: read config/variants/NAME.txt over the configuration before the questionnaire
+// is loaded, as the program would run with that ready configuration (reach, score, simulate).
+CLI::Option* addVariantOption(CLI::App& command, std::string& out);
+
 // --seed S: the seed of the random numbers, a whole number of 0 or more (reach, simulate).
 CLI::Option* addSeedOption(CLI::App& command, uint64_t& out);
 

@@ -22,12 +22,26 @@ int usageError(const std::string& message) {
     return kExitUsage;
 }
 
-bool loadDataUnder(const Context& ctx, std::string& error) {
+namespace {
+
+// The start-up data sequence under ctx.root, with the ready configuration `variant` read over
+// the configuration when one is named, then ctx.layout.
+bool loadWithVariant(const Context& ctx, const std::string& variant, std::string& error) {
     if (!ctx.root.empty() && chdir(ctx.root.c_str()) != 0) {
         error = "cannot enter --root folder '" + ctx.root + "': " + std::strerror(errno);
         return false;
     }
     loadQuizData();
+    if (!variant.empty()) {
+        const std::string path = "config\\variants\\" + variant + ".txt";
+        if (const int why = fileReadError(path.c_str()); why != 0) {
+            error = "cannot read --variant '" + variant + "' (config/variants/" + variant +
+                    ".txt): " + std::strerror(why);
+            return false;
+        }
+        readConfig(path.c_str());
+        loadDatabaseSet(selectedDatabaseSet());
+    }
     if (!ctx.layout.empty()) {
         if (const int why = fileReadError(ctx.layout.c_str()); why != 0) {
             error = "cannot read --layout '" + ctx.layout + "': " + std::strerror(why);
@@ -38,9 +52,15 @@ bool loadDataUnder(const Context& ctx, std::string& error) {
     return true;
 }
 
-bool loadQuestionnaire(const Context& ctx, std::optional<Calculator> calculator,
-                       std::string& error) {
-    if (!loadDataUnder(ctx, error)) return false;
+}  // namespace
+
+bool loadDataUnder(const Context& ctx, std::string& error) {
+    return loadWithVariant(ctx, "", error);
+}
+
+bool loadQuestionnaire(const Context& ctx, const std::string& variant,
+                       std::optional<Calculator> calculator, std::string& error) {
+    if (!loadWithVariant(ctx, variant, error)) return false;
     if (!calculator) return true;
     const int32_t set = calculatorWordOf(*calculator).database_set;
     settings.calculator = *calculator;
@@ -49,6 +69,16 @@ bool loadQuestionnaire(const Context& ctx, std::optional<Calculator> calculator,
     settings.database_set = set;
     loadDatabaseSet(set);
     return true;
+}
+
+std::string calculatorNote(std::optional<Calculator> calculator, const std::string& variant) {
+    if (!calculator || !variant.empty()) return "";
+    const std::string word = calculatorWordOf(*calculator).word;
+    const std::string path = "config\\variants\\" + word + ".txt";
+    if (fileReadError(path.c_str()) != 0) return "";
+    return "note: --calculator " + word + " keeps this configuration's other settings " +
+           "(undefined_delta " + std::to_string(settings.undefined_delta) + "); --variant " + word +
+           " reads the ready configuration config/variants/" + word + ".txt";
 }
 
 bool measureFont(GlyphMetrics& metrics) {

@@ -41,10 +41,18 @@ int usageError(const std::string& message);
 // when one is given. On failure returns false with a message in `error`.
 bool loadDataUnder(const Context& ctx, std::string& error);
 
-// loadDataUnder, then, with `calculator`, the questionnaire read as if the configuration said
-// "use_calculator <calculator>", which also picks that variant's database set (reach, simulate).
-bool loadQuestionnaire(const Context& ctx, std::optional<Calculator> calculator,
-                       std::string& error);
+// loadDataUnder, with the ready configuration config/variants/<variant>.txt read over the
+// configuration first when `variant` is not empty (and the set it selects loaded); then, with
+// `calculator`, the questionnaire read as if the configuration said "use_calculator
+// <calculator>", which also picks that variant's database set (reach, score, simulate).
+bool loadQuestionnaire(const Context& ctx, const std::string& variant,
+                       std::optional<Calculator> calculator, std::string& error);
+
+// After loadQuestionnaire: when `calculator` was asked for without `variant` and a ready
+// configuration of that variant exists (config/variants/<word>.txt), a note for the author that
+// the figures keep this configuration's other settings (its undefined_delta among them) and that
+// --variant reads the ready one; "" otherwise.
+std::string calculatorNote(std::optional<Calculator> calculator, const std::string& variant);
 
 // The glyph atlas the program draws its letters with (intf_gfx\font.bmp), measured; false when
 // it cannot be read or is not 256 x 256.

@@ -177,26 +177,6 @@ TEST(ReachMethod, OfEquallyClearSetsTheFirstInRowOrderIsShown) {
     }
 }
 
-// The shipped kolm questionnaire gives each creature a clear verdict: the set reach shows for
-// its best place leads with at least 65 % and an accuracy of at least 45 %.
-TEST(ReachShipped, KolmsCreaturesCanEachBeClearlyTheBestMatch) {
-    const fs::path content = CQ_CONTENT_DIR;
-    TempRoot root;
-    fs::create_directories(root.root() / "config");
-    fs::copy_file(content / "config/variants/kolm.txt", root.root() / "config/config.txt");
-    fs::create_directory_symlink(content / "database", root.root() / "database");
-    const json r = runJson({"--root", root.str(), "reach", "--json"});
-    ASSERT_EQ(10u, r["creatures"].size());
-    for (const json& c : r["creatures"]) {
-        SCOPED_TRACE(c["id"].get<std::string>());
-        ASSERT_TRUE(c["best"].is_array());
-        const json verdict = score(root, c["best"]);
-        EXPECT_EQ(c["id"], verdict["bestId"]);
-        EXPECT_GE(verdict["bestPercent"].get<int>(), 65);
-        EXPECT_GE(verdict["accuracy"].get<int>(), 45);
-    }
-}
-
 TEST(ReachText, SaysWhichMethodAndFlagsCreaturesThatNeverWin) {
     TempRoot root;
     writeAll(root, duelQuestionnaire());
@@ -221,6 +201,76 @@ TEST(ReachCalculator, ReadsTheSetOfTheCalculatorAsked) {
     EXPECT_EQ(3u, r["creatures"].size());
 }
 
+// --variant NAME reads config/variants/NAME.txt over the configuration, as the program would run
+// with that ready configuration: its calculator, its set and its other settings (here an
+// undefined_delta that leaves every creature below zero, which --calculator alone keeps at the
+// configuration's).
+TEST(Variant, ReadsTheReadyConfigurationOverTheConfiguration) {
+    TempRoot root;
+    Files files = duelQuestionnaire();  // tessor, three creatures
+    for (const auto& [path, bytes] : whisperQuestionnaire())
+        if (path != "config/config.txt") files[path] = bytes;  // kolm, two creatures
+    files["config/variants/hushed.txt"] = "use_calculator kolm\nundefined_delta -1000\n";
+    writeAll(root, files);
+
+    EXPECT_EQ(3u, score(root, json::array({0, 0}))["scores"].size());
+    const json hushed = runJson({"--root", root.str(), "score", "--variant", "hushed", "0", "0"});
+    ASSERT_EQ(2u, hushed["scores"].size());
+    EXPECT_TRUE(hushed["bestId"].is_null());
+    for (const json& v : hushed["scores"]) EXPECT_LT(v.get<int>(), 0);
+
+    const json s = runJson(
+        {"--root", root.str(), "simulate", "--json", "--runs", "200", "--variant", "hushed"});
+    EXPECT_EQ("kolm", s["calculator"]);
+    EXPECT_EQ(200, s["unidentified"]);
+    const json k = runJson(
+        {"--root", root.str(), "simulate", "--json", "--runs", "200", "--calculator", "kolm"});
+    EXPECT_LT(k["unidentified"].get<int>(), 200);
+
+    const json r = runJson({"--root", root.str(), "reach", "--json", "--variant", "hushed"});
+    EXPECT_EQ("kolm", r["calculator"]);
+    ASSERT_EQ(2u, r["creatures"].size());
+    for (const json& c : r["creatures"]) EXPECT_TRUE(c["never_wins"].get<bool>());
+}
+
+// --calculator alone, where a ready configuration of that variant ships, says on standard error
+// that the figures keep this configuration's settings and how to read the ready one; with
+// --variant, or with no such file, it says nothing.
+TEST(Variant, CalculatorAloneNamesTheReadyConfiguration) {
+    TempRoot root;
+    Files files = duelQuestionnaire();
+    for (const auto& [path, bytes] : whisperQuestionnaire())
+        if (path != "config/config.txt") files[path] = bytes;
+    files["config/variants/kolm.txt"] = "use_calculator kolm\nundefined_delta -5\n";
+    writeAll(root, files);
+    for (const char* command : {"simulate", "reach"}) {
+        SCOPED_TRACE(command);
+        const ToolRun alone = runTool({"--root", root.str(), command, "--calculator", "kolm"});
+        EXPECT_EQ(0, alone.exitCode);
+        EXPECT_NE(std::string::npos, alone.err.find("undefined_delta 0")) << alone.err;
+        EXPECT_NE(std::string::npos, alone.err.find("--variant kolm")) << alone.err;
+        const ToolRun both =
+            runTool({"--root", root.str(), command, "--calculator", "kolm", "--variant", "kolm"});
+        EXPECT_EQ("", both.err);
+        const ToolRun other = runTool({"--root", root.str(), command, "--calculator", "varden"});
+        EXPECT_EQ("", other.err);  // no config/variants/varden.txt here
+    }
+}
+
+TEST(Variant, AMissingOrMalformedNameIsAUsageError) {
+    TempRoot root;
+    writeAll(root, duelQuestionnaire());
+    for (const char* command : {"score", "simulate", "reach"}) {
+        SCOPED_TRACE(command);
+        const ToolRun missing = runTool({"--root", root.str(), command, "--variant", "none"});
+        EXPECT_EQ(2, missing.exitCode);
+        EXPECT_NE(std::string::npos, missing.err.find("config/variants/none.txt")) << missing.err;
+        const ToolRun path = runTool({"--root", root.str(), command, "--variant", "../config"});
+        EXPECT_EQ(2, path.exitCode);
+        EXPECT_NE(std::string::npos, path.err.find("'../config'")) << path.err;
+    }
+}
+
 // --- simulate
 
 json simulate(const TempRoot& root, const std::vector<std::string>& extra) {
@@ -237,6 +287,10 @@ void expectCountsAddUp(const json& s) {
         second += c["second"].get<uint64_t>();
     }
     for (const json& b : s["accuracy"]["histogram"]) histogram += b["count"].get<uint64_t>();
+    EXPECT_LE(s["second_shown"].get<uint64_t>(), runs - s["no_second"].get<uint64_t>());
+    uint64_t shares = 0;
+    for (const json& b : s["best_share"]["histogram"]) shares += b["count"].get<uint64_t>();
+    EXPECT_EQ(s["accuracy"]["identified"].get<uint64_t>(), shares);
     EXPECT_EQ(runs, best);
     EXPECT_EQ(runs, second);
     EXPECT_EQ(runs - s["unidentified"].get<uint64_t>(), s["accuracy"]["identified"]);
@@ -264,7 +318,7 @@ TEST(Simulate, SharesMatchTheVerdictsOfEveryAnswerSet) {
         const json s = simulate(root, {"--runs", "60000"});
         expectCountsAddUp(s);
         std::map<std::string, double> best, second;
-        double unidentified = 0, sets = 0;
+        double unidentified = 0, sets = 0, secondShown = 0;
         const json reach = runJson({"--root", root.str(), "reach", "--json"});
         const int rows = reach["rows"];
         ASSERT_EQ(2, rows);
@@ -278,6 +332,7 @@ TEST(Simulate, SharesMatchTheVerdictsOfEveryAnswerSet) {
                 else
                     ++best[v["bestId"]];
                 if (!v["secondId"].is_null()) ++second[v["secondId"]];
+                if (v["secondPercent"].get<int>() > 0) ++secondShown;
             }
         }
         const double runs = s["runs"];
@@ -287,6 +342,8 @@ TEST(Simulate, SharesMatchTheVerdictsOfEveryAnswerSet) {
             EXPECT_NEAR(second[c["id"]] / sets, c["second"].get<double>() / runs, 0.015);
         }
         EXPECT_NEAR(unidentified / sets, s["unidentified"].get<double>() / runs, 0.015);
+        // The whisper's second place at 0 % is there but not shown.
+        EXPECT_NEAR(secondShown / sets, s["second_shown"].get<double>() / runs, 0.015);
     }
 }
 
@@ -310,6 +367,12 @@ TEST(Simulate, JsonShape) {
     EXPECT_EQ(9, h[0]["to"]);
     EXPECT_EQ(100, h[10]["from"]);
     EXPECT_EQ(100, h[10]["to"]);
+    // The best creature's share of the two leaders is at least a half: its buckets start at 50.
+    const json& b = s["best_share"]["histogram"];
+    ASSERT_EQ(6u, b.size());
+    EXPECT_EQ(50, b[0]["from"]);
+    EXPECT_EQ(59, b[0]["to"]);
+    EXPECT_EQ(100, b[5]["from"]);
 }
 
 TEST(Simulate, TextHasTableAndBars) {

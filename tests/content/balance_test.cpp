@@ -1,8 +1,8 @@
 // The balance of each questionnaire under each variant that reads it, measured with the real
 // scoring: uniformly random answer sets spread over all creatures (none above 25 %, none below
 // 2 %, the unidentified verdict under 5 %), and every creature is the best match for some set
-// of answers. Where a variant promises clear verdicts (kolm), random players and each
-// creature's strongest answer set get them.
+// of answers, and a player who answers as one creature gets it. How sure the verdicts read is
+// held in verdicts_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -251,75 +251,6 @@ TEST_P(ConsistentPlayers, EachGetsTheCreatureTheyPlay) {
             << "a consistent " << creatures[c].id << " gets " << creatures[result.bestIndex].id;
         EXPECT_GT(result.bestPercent, 1)
             << "a consistent " << creatures[c].id << " is not identified";
-    }
-}
-
-// How clear the verdicts are: the result screen shows the best creature's share of the two
-// leaders and the accuracy, the leaders' share of all creatures that scored. A verdict of 50 %
-// and 49 % with an accuracy of 24 % reads as a failed result, so a variant that promises clear
-// verdicts is held to these figures: over uniformly random answer sets, the mean accuracy and
-// how many players see a best share of at least clearShare; and for each creature, the answer
-// set that gives it its largest lead (climbed from random starts) must show it a best share and
-// an accuracy of at least the given figures.
-struct Clarity {
-    const char* variant;
-    double minMeanAccuracy;    // percent, over the identified random players
-    double minClearPlayers;    // percent of all random players
-    int clearShare;            // a best share of at least this is clear
-    int minStrongestShare;     // each creature's strongest answer set
-    int minStrongestAccuracy;  // each creature's strongest answer set
-};
-std::ostream& operator<<(std::ostream& os, const Clarity& c) {
-    return os << c.variant;
-}
-const Clarity kClarity[] = {{"kolm", 40.0, 100.0 / 3, 60, 65, 45}};
-
-class ClearVerdicts : public ::testing::TestWithParam<Clarity> {
-  protected:
-    LoadedContent content_{GetParam().variant};
-};
-
-INSTANTIATE_TEST_SUITE_P(Content, ClearVerdicts, ::testing::ValuesIn(kClarity),
-                         [](const auto& info) { return std::string(info.param.variant); });
-
-TEST_P(ClearVerdicts, RandomPlayersMostlySeeAClearLeader) {
-    ASSERT_GT(creatureCount, 0);
-    std::mt19937 rng(20261216);
-    int identified = 0, clear = 0;
-    double accuracySum = 0;
-    for (int i = 0; i < kRandomSets; ++i) {
-        answerAll(randomChoice(rng));
-        const ScoreResult r = computeResult();
-        if (r.bestPercent <= 1) continue;  // the unidentified verdict
-        ++identified;
-        accuracySum += r.accuracy;
-        if (r.bestPercent >= GetParam().clearShare) ++clear;
-    }
-    ASSERT_GT(identified, 0);
-    const double meanAccuracy = accuracySum / identified;
-    const double clearPlayers = 100.0 * clear / kRandomSets;
-    EXPECT_GE(meanAccuracy, GetParam().minMeanAccuracy);
-    EXPECT_GE(clearPlayers, GetParam().minClearPlayers)
-        << "players whose best creature has at least " << GetParam().clearShare << " %";
-    std::printf(
-        "[clarity %s, %d random sets] mean accuracy %.1f%%, best share of %d%% or more "
-        "for %.1f%% of the players\n",
-        GetParam().variant, kRandomSets, meanAccuracy, GetParam().clearShare, clearPlayers);
-}
-
-TEST_P(ClearVerdicts, EachCreaturesStrongestAnswerSetIsClear) {
-    std::mt19937 rng(7);
-    for (int c = 0; c < creatureCount; ++c) {
-        Choice ch;
-        ASSERT_TRUE(searchWinningChoice(c, rng, ch)) << creatures[c].id << " never wins";
-        answerAll(ch);
-        const ScoreResult r = computeResult();
-        EXPECT_EQ(r.bestIndex, c);
-        EXPECT_GE(r.bestPercent, GetParam().minStrongestShare)
-            << creatures[c].id << " leads with only " << r.bestPercent << " % (accuracy "
-            << r.accuracy << " %)";
-        EXPECT_GE(r.accuracy, GetParam().minStrongestAccuracy)
-            << creatures[c].id << ": accuracy " << r.accuracy << " % at " << r.bestPercent << " %";
     }
 }
 

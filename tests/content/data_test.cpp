@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "content_support.h"
+#include "data/config.h"
 #include "data/creatures.h"
 #include "data/questions.h"
 #include "data/statistics.h"
@@ -115,6 +117,64 @@ TEST_P(EachVariant, AnswerEffectsSpreadOverAllParameters) {
                                   << " only " << *lo;
 }
 
+// Answers blend: an answer that moves one trait only, or whose largest effect is at least twice
+// its next (by size), reads as a button for one creature, and a set where most answers do is
+// seen through. At most 60 % of a set's answers may carry one dominant trait like that.
+constexpr double kMaxDominantShare = 60.0;
+
+TEST_P(EachVariant, MostAnswersBlendTraits) {
+    ASSERT_GT(answerTotal, 0);
+    std::vector<std::vector<int>> sizes(static_cast<size_t>(answerTotal));
+    for (int e = 0; e < answerEffectCount; ++e)
+        if (answerEffects[e].value != 0)
+            sizes[static_cast<size_t>(answerEffects[e].answer)].push_back(
+                std::abs(answerEffects[e].value));
+    int dominant = 0;
+    for (std::vector<int>& v : sizes) {
+        std::sort(v.rbegin(), v.rend());
+        if (v.size() == 1 || (v.size() > 1 && v[0] >= 2 * v[1])) ++dominant;
+    }
+    const double share = 100.0 * dominant / answerTotal;
+    std::printf("[blend %s] %d of %d answers carry one dominant trait (%.1f%%)\n", GetParam().name,
+                dominant, answerTotal, share);
+    EXPECT_LE(share, kMaxDominantShare)
+        << dominant << " of " << answerTotal << " answers carry one dominant trait";
+}
+
+// Questions are not menus of the cast: in most of them (more than half) two answers lead with the
+// same trait (the trait an answer raises by its largest effect; a tie gives it two), so the
+// choice is between two ways of being the same, not between creatures.
+TEST_P(EachVariant, MostQuestionsOfferTwoAnswersWithTheSameLead) {
+    const int rows = QuestionTable.rowsInUse();
+    ASSERT_GT(rows, 0);
+    int shared = 0;
+    for (int r = 0; r < rows; ++r) {
+        const QuestionRow& row = QuestionTable.rows[r];
+        std::vector<std::set<int>> leads;
+        for (int k = 0; k < row.answersInUse(); ++k) {
+            int largest = 0;
+            std::set<int> lead;
+            for (int e = 0; e < answerEffectCount; ++e) {
+                if (answerEffects[e].answer != row.answerIndex[k]) continue;
+                const int size = std::abs(answerEffects[e].value);
+                if (size > largest) largest = size, lead.clear();
+                if (size == largest && answerEffects[e].value > 0)
+                    lead.insert(answerEffects[e].parameter);
+            }
+            leads.push_back(lead);
+        }
+        bool found = false;
+        for (size_t i = 0; i < leads.size() && !found; ++i)
+            for (size_t j = i + 1; j < leads.size() && !found; ++j)
+                for (int p : leads[i]) found = found || leads[j].count(p) > 0;
+        if (found) ++shared;
+    }
+    std::printf("[leads %s] %d of %d questions have two answers with the same lead trait\n",
+                GetParam().name, shared, rows);
+    EXPECT_GT(2 * shared, rows) << "only " << shared << " of " << rows
+                                << " questions have two answers with the same lead trait";
+}
+
 // Each creature has a shape of its own: any two differ by at least two steps on some parameter.
 TEST_P(EachVariant, EveryTwoCreaturesDifferClearlySomewhere) {
     for (int a = 0; a < creatureCount; ++a)
@@ -178,6 +238,35 @@ TEST_P(EachVariant, EveryQuestionAnswerAndCommentHasItsText) {
             expectWithin(kComment, a.comment.get(), where);
         }
     }
+}
+
+// The text widget breaks lines at blanks only; a dash must never begin a line and a creature's
+// name of several words never be split, so the shipped texts bind both with no-break spaces
+// (content-src/build-content.sh): no blank before an em dash anywhere, none inside a name.
+TEST_P(EachVariant, NoLineCanBeginWithADashOrSplitAName) {
+    const char emDash = static_cast<char>(0x97);  // Windows-1251
+    auto expectBound = [&](const char* text, const std::string& where) {
+        const std::string t = text != nullptr ? text : "";
+        EXPECT_EQ(t.find(std::string(" ") + emDash), std::string::npos)
+            << where << ": a blank before a dash: " << utf8(text);
+    };
+    for (int c = 0; c < creatureCount; ++c) {
+        const Creature& cr = creatures[c];
+        const std::string name = cr.name.get() != nullptr ? cr.name.get() : "";
+        EXPECT_EQ(name.find(' '), std::string::npos) << cr.id << ": a blank inside the name";
+        expectBound(cr.longdesc.get(), cr.id);
+        expectBound(cr.shortdesc.get(), cr.id);
+    }
+    for (int r = 0; r < QuestionTable.count; ++r) {
+        const QuestionRow& row = QuestionTable.rows[r];
+        const std::string where = "question " + std::to_string(r + 1);
+        expectBound(row.question, where);
+        for (int k = 0; k < row.answerCount; ++k) {
+            expectBound(answers[row.answerIndex[k]].text.get(), where);
+            expectBound(answers[row.answerIndex[k]].comment.get(), where);
+        }
+    }
+    expectBound(style(txt_intro).text, "the intro");
 }
 
 }  // namespace

@@ -476,11 +476,12 @@ void PrintTo(const CommandHelpCase& k, std::ostream* os) {
 
 const CommandHelpCase kCommandHelp[] = {
     {"dump", {}},
-    {"score", {"POS"}},
+    {"score", {"POS", "--variant"}},
     {"lint", {"--werror"}},
-    {"reach", {"--json", "--calculator", "--method", "--restarts", "--seed"}},
+    {"reach", {"--json", "--calculator", "--variant", "--method", "--restarts", "--seed"}},
     {"simulate",
-     {"--runs", "--seed", "--calculator", "--json", "--progress", "--no-progress", "--timing"}},
+     {"--runs", "--seed", "--calculator", "--variant", "--json", "--progress", "--no-progress",
+      "--timing"}},
 };
 
 class ToolCommandHelp : public ::testing::TestWithParam<CommandHelpCase> {};
