@@ -46,6 +46,13 @@ TForm1::TForm1() {
     // Configuration, statistics, creatures, questions, answer state, question table: all data
     // is in place before the window is first shown.
     loadQuizData();
+    for (const char* path : findUtf8QuizFiles()) {
+        const std::string file = resolvePath(path);
+        std::fprintf(stderr,
+                     "%s looks like UTF-8, but creaquiz reads Windows-1251: its letters come out "
+                     "garbled; convert it with 'creaquiz-tool encode %s %s'\n",
+                     file.c_str(), file.c_str(), file.c_str());
+    }
     // A page held upright lays the screens out for it.
     if (platform::orientation() == platform::Orientation::Portrait) readLayout(kPortraitLayoutPath);
     showContentAspect();

@@ -33,6 +33,78 @@ std::string utf8ToCp1251(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Letters and digits of the texts the code page can hold: ASCII, Cyrillic (with the Serbian,
+// Macedonian, Ukrainian and Belarusian letters) and the micro sign.
+bool letterOrDigit(char32_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           (c >= 0x0400 && c <= 0x04FF) || c == 0x00B5 || c == 0x00AA || c == 0x00BA;
+}
+
+bool oneLetterWord(char32_t c) {
+    for (char32_t w : U"вскоуиаяВСКОУИАЯ")
+        if (w != 0 && c == w) return true;
+    return false;
+}
+
+}  // namespace
+
+bool encodeAuthorText(std::string_view utf8, std::string& out, EncodeFailure& failure) {
+    std::u32string text;
+    text.reserve(utf8.size());
+    long line = 1, column = 1;
+    if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = decodeUtf8(utf8, i);
+        if (c == 0xFFFFFFFF || cp1251ByteOf(c) < 0) {
+            failure = {line, column, c == 0xFFFFFFFF ? 0 : c};
+            return false;
+        }
+        text += c;
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    out.clear();
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        out += static_cast<char>(cp1251ByteOf(c));
+        if (!oneLetterWord(c) || i + 2 >= text.size() || text[i + 1] != ' ') continue;
+        const char32_t next = text[i + 2];
+        if (!letterOrDigit(next) && next != U'«' && next != '"' && next != '\\') continue;
+        const bool afterCode = i >= 2 && text[i - 2] == '\\' &&
+                               ((text[i - 1] >= '0' && text[i - 1] <= '9') || text[i - 1] == 'n');
+        const bool wordStart = i == 0 || (!letterOrDigit(text[i - 1]) && text[i - 1] != '\\');
+        if (!afterCode && !wordStart) continue;
+        out += static_cast<char>(0xA0);
+        ++i;  // the blank is replaced
+    }
+    return true;
+}
+
+long utf8Evidence(std::string_view bytes) {
+    long first = -1;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = c < 0x80         ? 1
+                             : (c >> 5) == 6  ? 2
+                             : (c >> 4) == 14 ? 3
+                             : (c >> 3) == 30 ? 4
+                                              : 0;
+        if (length == 0 || (length == 2 && c < 0xC2) || i + length > bytes.size()) return -1;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return -1;
+        if (length > 1 && first < 0) first = static_cast<long>(i);
+        i += length;
+    }
+    return first;
+}
+
 std::string shownTextUtf8(const char* text) {
     if (text == nullptr) return "";
     std::string kept;

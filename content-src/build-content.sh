@@ -17,24 +17,15 @@ if [ "${1:-}" = "--out" ]; then
   shift 2
 fi
 
-# Binds every one-letter word (в, с, к, о, у, и, а, я) to the word after it with a no-break
-# space (Windows-1251 0xA0): the text widget breaks lines only at blanks, so the pair always
-# stays on one line, and the font draws 0xA0 as a blank. A word starts after anything but a
-# letter or digit, or right after a colour code or line break written as \6 or \n.
-bind_short_words() {
-  perl -CSD -Mutf8 -pe 's/(?:(?<=\\[0-9n])|(?<![\p{L}\p{N}\\]))([вскоуиаяВСКОУИАЯ]) (?=[\p{L}\p{N}«"\\])/$1\x{A0}/g'
-}
+# creaquiz-tool encode writes the Windows-1251 files, each one-letter word (в, с, к, о, у, и, а,
+# я) bound to the word after it by a no-break space, as the text widget breaks lines only at
+# blanks: the one in CQ_TOOL, else the one built in build/.
+tool=${CQ_TOOL:-$root/build/tools/creaquiz-tool}
+[ -x "$tool" ] || { echo "build-content.sh: no creaquiz-tool at $tool (build it, or name it in CQ_TOOL)" >&2; exit 1; }
 
 convert_set() {
-  local set="$1"
-  local src="$root/content-src/database/$set"
-  local dst="$out/database/$set"
-  mkdir -p "$dst"
-  for f in creastat.txt creabase.txt creaques.txt; do
-    bind_short_words <"$src/$f" | iconv -f UTF-8 -t WINDOWS-1251 >"$dst/$f.tmp"
-    mv "$dst/$f.tmp" "$dst/$f"
-  done
-  echo "converted $set"
+  "$tool" encode "$root/content-src/database/$1" "$out/database/$1" >/dev/null
+  echo "converted $1"
 }
 
 # The configuration: config.txt as written (it selects varden), one ready copy per scoring
@@ -42,11 +33,9 @@ convert_set() {
 # its undefined_delta, and the layouts read on top of whichever is chosen (config/layouts/).
 kolm_undefined_delta=-15
 convert_config() {
-  local src="$root/content-src/config/config.txt"
   local dst="$out/config"
+  "$tool" encode "$root/content-src/config" "$dst" >/dev/null
   mkdir -p "$dst/variants"
-  bind_short_words <"$src" | iconv -f UTF-8 -t WINDOWS-1251 >"$dst/config.txt.tmp"
-  mv "$dst/config.txt.tmp" "$dst/config.txt"
   for v in varden alt_varden tessor kolm; do
     sed "s/^use_calculator .*/use_calculator $v/" "$dst/config.txt" >"$dst/variants/$v.txt"
   done
@@ -54,10 +43,6 @@ convert_config() {
   # without a value costs the creature this much, so that a player far from all of a creature's
   # defining sides does not count towards it at all and the verdicts come out clear.
   sed -i "s/^undefined_delta .*/undefined_delta $kolm_undefined_delta/" "$dst/variants/kolm.txt"
-  mkdir -p "$dst/layouts"
-  for layout in "$root"/content-src/config/layouts/*.txt; do
-    iconv -f UTF-8 -t WINDOWS-1251 "$layout" >"$dst/layouts/$(basename "$layout")"
-  done
   echo "converted config"
 }
 

@@ -3,7 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
+#include "base/cp1251.h"
 #include "base/paths.h"
 #include "data/config.h"
 #include "data/creatures.h"
@@ -39,4 +43,17 @@ void loadQuizData() {
                      resolvePath(kConfigPath).c_str(), std::strerror(configError));
     readConfig(kConfigPath);
     loadDatabaseSet(selectedDatabaseSet());
+}
+
+std::vector<const char*> findUtf8QuizFiles() {
+    std::vector<const char*> found;
+    std::vector<const char*> paths = {kConfigPath};
+    for (const char* path : databasePaths[selectedDatabaseSet()]) paths.push_back(path);
+    for (const char* path : paths) {
+        std::ifstream in(resolvePath(path), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        if (cq::utf8Evidence(bytes) >= 0) found.push_back(path);
+    }
+    return found;
 }

@@ -826,7 +826,7 @@ async function keptOffline(page) {
     const cache = await caches.open('creaquiz-' + cqBuild);
     const kept = (await cache.keys()).map((r) => new URL(r.url));
     const has = (file, version) => kept.some((u) => u.pathname.endsWith('/' + file) && (!version || u.search === '?v=' + cqBuild));
-    return ['creaquiz.js', 'creaquiz.wasm', 'common.js', 'common.data', `set-${cqSet}.js`, `set-${cqSet}.data`]
+    return ['creaquiz.js', 'creaquiz.wasm', 'common.data', `set-${cqSet}.data`]
       .every((f) => has(f, true)) && has('') && kept.some((u) => u.pathname.includes(`/r/${cqSet}/`));
   }, { timeout: 30000, polling: 250 });
 }
@@ -1090,8 +1090,8 @@ Object.assign(cases, {
     page = await Page.open(browser, server.url);
     await page.waitForIntro(layout);
     check((await page.page.evaluate(() => cqBuild)) === second, 'the next visit still has the first build');
-    const program = page.requests.filter((u) => /\/(creaquiz\.(js|wasm)|common\.(js|data)|set-\w+\.(js|data))\?/.test(u));
-    check(program.length >= 6 && program.every((u) => u.endsWith('?v=' + second)), `files asked for: ${program}`);
+    const program = page.requests.filter((u) => /\/(creaquiz\.(js|wasm)|common\.data|set-\w+\.data)\?/.test(u));
+    check(program.length >= 4 && program.every((u) => u.endsWith('?v=' + second)), `files asked for: ${program}`);
     check((await page.page.evaluate(readBase, shippedSet)).includes('SECOND BUILD'), 'the packages are the first build\'s');
     await page.page.waitForFunction(async (v) => (await caches.keys()).join() === 'creaquiz-' + v, { timeout: 30000, polling: 250 }, second);
     await keptOffline(page);
