@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/describe.h"
 #include "app/flow.h"
@@ -47,7 +49,9 @@ TForm1::TForm1() {
     // is in place before the window is first shown.
     loadQuizData();
     for (const char* path : findUtf8QuizFiles()) {
-        const std::string file = resolvePath(path);
+        // Named in full: the program has entered its data folder.
+        std::error_code ec;
+        const std::string file = std::filesystem::absolute(resolvePath(path), ec).string();
         std::fprintf(stderr,
                      "%s looks like UTF-8, but creaquiz reads Windows-1251: its letters come out "
                      "garbled; convert it with 'creaquiz-tool encode %s %s'\n",
