@@ -371,7 +371,8 @@ int runSite(const Context& ctx, const SiteOptions& options) {
         if (!composeCardPictures(pictures, stage.dir, hasStandIn ? root / standIn : fs::path(),
                                  error))
             return fail(error);
-        fs::remove(stage.dir / "night.png", ec);
+        fs::remove(stage.dir / "night.mpc", ec);
+        fs::remove(stage.dir / "night.cache", ec);
         for (const CardPicture& p : pictures)
             stage.files.push_back(fs::relative(p.out, stage.dir).generic_string());
     }
