@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "base/cp1251.h"
@@ -50,9 +48,14 @@ std::vector<const char*> findUtf8QuizFiles() {
     std::vector<const char*> paths = {kConfigPath};
     for (const char* path : databasePaths[selectedDatabaseSet()]) paths.push_back(path);
     for (const char* path : paths) {
-        std::ifstream in(resolvePath(path), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
+        // Only files: a folder opens for reading here but yields only read errors.
+        if (fileReadError(path) != 0) continue;
+        FILE* in = std::fopen(resolvePath(path).c_str(), "rb");
+        if (in == nullptr) continue;
+        std::string bytes;
+        char buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
+        std::fclose(in);
         if (cq::utf8Evidence(bytes) >= 0) found.push_back(path);
     }
     return found;
