@@ -2,6 +2,8 @@
 // questions, a configuration that chooses them, a picture each (drawn here) and a README for its
 // author. Its texts are written in UTF-8 under DIR/src/ and encoded into DIR (as `encode src .`
 // does); the interface pictures and the font come from the installed creaquiz.
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
@@ -297,8 +299,9 @@ int runNew(const std::string& folder) {
                     "interface pictures)");
 
     // Made beside DIR and moved into place whole.
-    const fs::path stage = dir.parent_path() / ("." + dir.filename().string() + ".part");
-    fs::remove_all(stage, ec);
+    const fs::path stage =
+        dir.parent_path() / ("." + dir.filename().string() + ".part-" + std::to_string(getpid()));
+    if (fs::exists(stage, ec)) return fail(stage.string() + " is in the way: remove it");
     struct Cleanup {
         fs::path path;
         ~Cleanup() {

@@ -12,11 +12,12 @@ prefix and package check the installed tree (with desktop-file-validate and `app
 validate --no-net`) and the desktop entry, start the program from the entry's Exec in the
 entry's Path under its own Xvfb, wait for the first frame, click the exit button and expect the
 program to end with 0. prefix also starts `creaquiz` by name from PATH in an empty folder, as
-someone would in a shell. prefix and apt then make a site with the installed creaquiz-tool alone
-(a starter from `new`, and the shipped questionnaires) and play each in Chromium.
+someone would in a shell. With --publish, prefix and apt then make a site with the installed
+creaquiz-tool alone (a starter from `new`, and the shipped questionnaires) and play each in
+Chromium.
 
 Usage: install_test.py {prefix|package|apt} --build-dir DIR --tool PATH --source-dir DIR
-       [--version V]
+       [--version V] [--publish]
 """
 import argparse
 import gzip
@@ -598,10 +599,11 @@ def installed(package):
 def check_publish(args, tree, work, log):
     """The installed creaquiz-tool alone makes a starter questionnaire and its site, and the
     shipped questionnaires' site, and each plays in Chromium (tests/web/page_test.js)."""
-    page = os.path.join(args.source_dir, "build-web", "page")
-    if not os.path.isfile(os.path.join(page, "creaquiz.wasm")):
-        log("no page built for the browser in this tree: publishing not checked")
+    if not args.publish:
         return
+    page = os.path.join(args.source_dir, "build-web", "page")
+    check(os.path.isfile(os.path.join(page, "creaquiz.wasm")),
+          "no page built for the browser (scripts/web-build.sh) to install and publish with")
     tool = os.path.join(tree, "bin", "creaquiz-tool")
     quiz = os.path.join(work, "q")
     out = run([tool, "new", quiz])
@@ -680,6 +682,8 @@ def main():
     parser.add_argument("--screenshot", help="save the first frame here")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folder")
     parser.add_argument("--version", help="the project's version")
+    parser.add_argument("--publish", action="store_true",
+                        help="make sites with the installed tool and play them in Chromium")
     args = parser.parse_args()
     args.build_dir = os.path.abspath(args.build_dir)
     args.source_dir = os.path.abspath(args.source_dir)

@@ -732,7 +732,9 @@ function contentOf(set) {
   if (!setContents[set]) {
     const dir = scratchFolder(`cq-${set}-`);
     fs.cpSync(args.content, dir, { recursive: true });
-    fs.copyFileSync(path.join(dir, 'config', 'variants', `${set}.txt`), path.join(dir, 'config', 'config.txt'));
+    // The configuration's own set needs no ready configuration (an author's may have none).
+    const ready = path.join(dir, 'config', 'variants', `${set}.txt`);
+    if (set !== shippedSet || fs.existsSync(ready)) fs.copyFileSync(ready, path.join(dir, 'config', 'config.txt'));
     setContents[set] = dir;
   }
   return setContents[set];
