@@ -24,7 +24,9 @@ struct BindCase {
     std::string expected;  // UTF-8 again, with U+00A0 where the binding puts a no-break space
 };
 
-void PrintTo(const BindCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::string nb = "\xC2\xA0";
 
