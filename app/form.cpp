@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/describe.h"
 #include "app/flow.h"
@@ -46,6 +48,15 @@ TForm1::TForm1() {
     // Configuration, statistics, creatures, questions, answer state, question table: all data
     // is in place before the window is first shown.
     loadQuizData();
+    for (const char* path : findUtf8QuizFiles()) {
+        // Named in full: the program has entered its data folder.
+        std::error_code ec;
+        const std::string file = std::filesystem::absolute(resolvePath(path), ec).string();
+        std::fprintf(stderr,
+                     "%s looks like UTF-8, but creaquiz reads Windows-1251: its letters come out "
+                     "garbled; convert it with 'creaquiz-tool encode %s %s'\n",
+                     file.c_str(), file.c_str(), file.c_str());
+    }
     // A page held upright lays the screens out for it.
     if (platform::orientation() == platform::Orientation::Portrait) readLayout(kPortraitLayoutPath);
     showContentAspect();

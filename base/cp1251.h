@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cq {
 
@@ -100,6 +101,29 @@ inline constexpr const char* cp1251 = cp1251Array<S>.data();
 // to '?'.
 std::string cp1251ToUtf8(std::string_view text);
 std::string utf8ToCp1251(std::string_view text);
+
+// An author's UTF-8 text as the program's Windows-1251, with the typographic binding the
+// questionnaires get: every one-letter word (в, с, к, о, у, и, а, я) is tied to the word after it
+// by a no-break space (0xA0), since the text widget breaks lines only at blanks. A word starts
+// after anything but a letter or a digit, or right after a colour code or line break written as
+// \6 or \n; so is a dash (U+2014) to the word before it. A leading byte-order mark is dropped.
+// On a character the code page lacks, or bytes
+// that are not UTF-8, returns false with the 1-based line and column (in characters) and, for
+// the character, its code point (0 for bytes that are not UTF-8).
+struct EncodeFailure {
+    long line = 0;
+    long column = 0;
+    char32_t codePoint = 0;
+};
+// Each phrase of `unbroken` (a creature's name of several words, say) is kept on one line
+// wherever it stands, its words inflected: their last two letters, and up to four more, free.
+bool encodeAuthorText(std::string_view utf8, std::string& out, EncodeFailure& failure,
+                      const std::vector<std::u32string>& unbroken = {});
+
+// The offset of the first byte sequence of `bytes` that is valid UTF-8 of two bytes or more,
+// when the whole of `bytes` is valid UTF-8; -1 otherwise (Windows-1251 text with letters is
+// practically never valid UTF-8).
+long utf8Evidence(std::string_view bytes);
 
 // A text as a reader sees it on screen, in UTF-8: the colour codes (bytes 1 to 8, which the
 // font draws as changes of colour) left out. A null text gives "".

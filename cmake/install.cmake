@@ -43,6 +43,9 @@ install(TARGETS creaquiz creaquiz-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDI
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/creaquiz
         PATTERN "README.md" EXCLUDE)
+# The page built for the browser (scripts/web-build.sh puts it in build-web/page), from which
+# creaquiz-tool site makes a questionnaire's web site; left out when it was not built.
+install(DIRECTORY ${CQ_WEB_PAGE}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/creaquiz/web OPTIONAL)
 install(FILES ${CMAKE_SOURCE_DIR}/content/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.content.md)
 
@@ -97,4 +100,7 @@ set(CPACK_STRIP_FILES ON)
 # opens at run time for its OpenGL context on X11 and so no linker records.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libgl1)
+# creaquiz-tool site composes the sites' card pictures with ImageMagick in PT Sans; without them
+# the cards carry no picture.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "imagemagick, fonts-paratype")
 include(CPack)

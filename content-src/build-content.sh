@@ -17,50 +17,19 @@ if [ "${1:-}" = "--out" ]; then
   shift 2
 fi
 
-# Binds every one-letter word (в, с, к, о, у, и, а, я) to the word after it with a no-break
-# space (Windows-1251 0xA0): the text widget breaks lines only at blanks, so the pair always
-# stays on one line, and the font draws 0xA0 as a blank. A word starts after anything but a
-# letter or digit, or right after a colour code or line break written as \6 or \n.
-bind_short_words() {
-  perl -CSD -Mutf8 -pe 's/(?:(?<=\\[0-9n])|(?<![\p{L}\p{N}\\]))([вскоуиаяВСКОУИАЯ]) (?=[\p{L}\p{N}«"\\])/$1\x{A0}/g'
-}
+# creaquiz-tool encode writes the Windows-1251 files with a no-break space wherever a line must
+# not break, as the text widget breaks lines only at blanks: after each one-letter word (в, с,
+# к, о, у, и, а, я), before a dash, and inside a creature's name of several words as it is
+# inflected (the names of every set, for texts that name another set's creature): the one in
+# CQ_TOOL, else the one built in build/.
+tool=${CQ_TOOL:-$root/build/tools/creaquiz-tool}
+[ -x "$tool" ] || { echo "build-content.sh: no creaquiz-tool at $tool (build it, or name it in CQ_TOOL)" >&2; exit 1; }
 
-# The same binding for two more pairs a reader should never see split across lines: the space
-# before a dash (no line begins with «—») and the spaces inside a creature's name of several
-# words, in any case form («Костяной дракон», «костяного дракона»). The names are those of every
-# set's creabase.txt; each word of a name matches with its last two letters and up to four more
-# free, which covers the Russian endings.
-creature_names() {
-  perl -CSD -Mutf8 -ne 'print "$1\n" if /^<name>\s+"([^"]*\s[^"]*)"/' \
-    "$root"/content-src/database/*/creabase.txt
-}
-bind_dashes_and_names() {
-  CQ_NAMES="$(creature_names)" perl -CSD -Mutf8 -pe '
-    BEGIN {
-      my $names = $ENV{CQ_NAMES};
-      utf8::decode($names);
-      for my $name (split /\n/, $names) {
-        my @words = map { my $stem = length($_) > 3 ? substr($_, 0, -2) : $_;
-                          "(?i:\Q" . substr($stem, 0, 1) . "\E)\Q" . substr($stem, 1) . "\E\\p{L}{0,4}" }
-                    split / /, $name;
-        push @names, qr/(?<![\p{L}\p{N}])@{[join " ", @words]}(?![\p{L}\p{N}])/;
-      }
-    }
-    s/ (?=—)/\x{A0}/g;
-    for my $re (@names) { s/($re)/(my $m = $1) =~ tr{ }{\x{A0}}; $m/ge; }
-  '
-}
+names=(--names-from "$root/content-src/database")
 
 convert_set() {
-  local set="$1"
-  local src="$root/content-src/database/$set"
-  local dst="$out/database/$set"
-  mkdir -p "$dst"
-  for f in creastat.txt creabase.txt creaques.txt; do
-    bind_short_words <"$src/$f" | bind_dashes_and_names | iconv -f UTF-8 -t WINDOWS-1251 >"$dst/$f.tmp"
-    mv "$dst/$f.tmp" "$dst/$f"
-  done
-  echo "converted $set"
+  "$tool" encode "${names[@]}" "$root/content-src/database/$1" "$out/database/$1" >/dev/null
+  echo "converted $1"
 }
 
 # The configuration: config.txt as written (it selects varden), one ready copy per scoring
@@ -89,27 +58,24 @@ with_intro() {
   '
 }
 convert_config() {
-  local src="$root/content-src/config/config.txt"
-  local dst="$out/config"
-  mkdir -p "$dst/variants"
-  bind_short_words <"$src" | bind_dashes_and_names | iconv -f UTF-8 -t WINDOWS-1251 >"$dst/config.txt.tmp"
-  mv "$dst/config.txt.tmp" "$dst/config.txt"
+  local src="$root/content-src/config" work
+  work=$(mktemp -d)
+  mkdir -p "$work/variants" "$work/layouts"
+  cp "$src/config.txt" "$work/"
+  cp "$src"/layouts/*.txt "$work/layouts/"
   for v in varden alt_varden tessor kolm; do
-    local intro="$root/content-src/config/intros/$(set_of_variant "$v").txt"
+    local intro="$src/intros/$(set_of_variant "$v").txt"
     [ -f "$intro" ] || intro=""
-    with_intro "$intro" <"$src" | bind_short_words | bind_dashes_and_names |
-      iconv -f UTF-8 -t WINDOWS-1251 |
-      sed "s/^use_calculator .*/use_calculator $v/" >"$dst/variants/$v.txt"
+    with_intro "$intro" <"$src/config.txt" |
+      sed "s/^use_calculator .*/use_calculator $v/" >"$work/variants/$v.txt"
   done
   # kolm gives each creature values only on the parameters that define it; every parameter left
   # without a value costs the creature this much: enough that a player far from all of a
   # creature's defining sides does not count towards it, little enough that a random player
   # still sees a second creature and an accuracy below 100 %.
-  sed -i "s/^undefined_delta .*/undefined_delta $kolm_undefined_delta/" "$dst/variants/kolm.txt"
-  mkdir -p "$dst/layouts"
-  for layout in "$root"/content-src/config/layouts/*.txt; do
-    iconv -f UTF-8 -t WINDOWS-1251 "$layout" >"$dst/layouts/$(basename "$layout")"
-  done
+  sed -i "s/^undefined_delta .*/undefined_delta $kolm_undefined_delta/" "$work/variants/kolm.txt"
+  "$tool" encode "${names[@]}" "$work" "$out/config" >/dev/null
+  rm -rf "$work"
   echo "converted config"
 }
 

@@ -379,7 +379,7 @@ void rereadLayout(const char* configPath, const char* layoutPath) {
 
 namespace {
 // The one list of the variants: the reader, creaquiz-tool's --calculator and the page's choice
-// of questionnaire set (devtools/variant_sets.cpp) all read it.
+// of questionnaire set (written into the page by creaquiz-tool site) all read it.
 const CalculatorWord kCalculatorWords[] = {
     {"varden", Calculator::varden, 0},
     {"alt_varden", Calculator::alt_varden, 0},

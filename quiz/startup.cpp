@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "base/cp1251.h"
 #include "base/paths.h"
 #include "data/config.h"
 #include "data/creatures.h"
@@ -39,4 +41,22 @@ void loadQuizData() {
                      resolvePath(kConfigPath).c_str(), std::strerror(configError));
     readConfig(kConfigPath);
     loadDatabaseSet(selectedDatabaseSet());
+}
+
+std::vector<const char*> findUtf8QuizFiles() {
+    std::vector<const char*> found;
+    std::vector<const char*> paths = {kConfigPath};
+    for (const char* path : databasePaths[selectedDatabaseSet()]) paths.push_back(path);
+    for (const char* path : paths) {
+        // Only files: a folder opens for reading here but yields only read errors.
+        if (fileReadError(path) != 0) continue;
+        FILE* in = std::fopen(resolvePath(path).c_str(), "rb");
+        if (in == nullptr) continue;
+        std::string bytes;
+        char buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
+        std::fclose(in);
+        if (cq::utf8Evidence(bytes) >= 0) found.push_back(path);
+    }
+    return found;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The configuration, then the database set it selects (loadDatabaseSet). A configuration that
 // is there but cannot be read leaves every setting at its default; the sequence then says on
@@ -25,3 +26,7 @@ struct UnreadableFile {
     int error = 0;
 };
 UnreadableFile findUnreadableQuizFile();
+
+// The program paths of the configuration and the selected set's files that are written in
+// UTF-8 rather than Windows-1251 (an editor's usual slip: every letter then comes out garbled).
+std::vector<const char*> findUtf8QuizFiles();

@@ -21,8 +21,20 @@ export EMSDK_PYTHON=/usr/bin/python3 # skips a slow python shim
 scripts/web-deps.sh build-web-deps
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   -DCQ_WEB_DEPS="$root/build-web-deps" >/dev/null
-cmake --build build-web -j"$(nproc)" --target creaquiz variant-sets
-# The cards are written by creaquiz-tool for this machine: the one named in CQ_TOOL (the test
+cmake --build build-web -j"$(nproc)" --target creaquiz
+# The page files as creaquiz installs them (share/creaquiz/web): what creaquiz-tool site makes a
+# site of. A build of the desktop program configured with this folder there installs it.
+page=build-web/page
+rm -rf "$page"
+mkdir -p "$page/icons"
+cp build-web/app/creaquiz.js build-web/app/creaquiz.wasm packaging/web/manifest.webmanifest \
+  packaging/web/sw.js "$page/"
+cp app/backends/web.html "$page/page.html"
+cp packaging/icons/creaquiz-64.png "$page/icon.png"
+cp packaging/icons/creaquiz-192.png "$page/icons/icon-192.png"
+cp packaging/icons/creaquiz-512.png "$page/icons/icon-512.png"
+cp packaging/icons/creaquiz-maskable-512.png "$page/icons/icon-maskable-512.png"
+# The site is laid out by creaquiz-tool for this machine: the one named in CQ_TOOL (the test
 # command's own build), else one built in a folder of its own.
 tool=${CQ_TOOL:-}
 if [ -z "$tool" ]; then

@@ -27,6 +27,7 @@
 #include "data/config.h"
 #include "data/creatures.h"
 #include "quiz/startup.h"
+#include "tools/cards.h"
 #include "tools/commands.h"
 
 namespace fs = std::filesystem;
@@ -34,127 +35,11 @@ namespace fs = std::filesystem;
 namespace cqtool {
 namespace {
 
-constexpr const char* kMarker = "<!--@CARD@-->";
-constexpr const char* kSiteName = "creaquiz";
-
 struct CardOptions {
     std::string page;
     std::string site;
     std::string publicUrl;
 };
-
-// The folder a set's files are in: "varden" of "database\varden\creabase.txt".
-std::string setFolder(const char* path) {
-    const std::string p = path;
-    const size_t from = p.find('\\') + 1;
-    return p.substr(from, p.find('\\', from) - from);
-}
-
-// A creature's id names its page and picture in addresses: Latin letters, digits, '_' and '-'
-// only (the page checks the same before it points the address at a card).
-bool fitsAnAddress(const char* id) {
-    if (id[0] == 0) return false;
-    for (const char* p = id; *p != 0; ++p) {
-        const char c = *p;
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '_' || c == '-'))
-            return false;
-    }
-    return true;
-}
-
-// A text of the data files as one line of UTF-8: the colour codes (1 to 8) dropped, tabs and
-// line breaks as blanks, runs of blanks as one, none at the ends. No-break spaces stay.
-std::string oneLine(const vstring& text) {
-    std::string kept;
-    for (const char c : cq::shownTextUtf8(text.get())) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            if (!kept.empty() && kept.back() != ' ') kept += ' ';
-        } else if (static_cast<unsigned char>(c) >= 0x20) {
-            kept += c;
-        }
-    }
-    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-    return kept;
-}
-
-// Text for HTML, in an element or in a quoted attribute.
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-std::string property(const char* key, const std::string& value) {
-    return std::string("<meta property=\"") + key + "\" content=\"" + escaped(value) + "\">\n";
-}
-std::string named(const char* key, const std::string& value) {
-    return std::string("<meta name=\"") + key + "\" content=\"" + escaped(value) + "\">\n";
-}
-
-struct Card {
-    std::string set, id, name, description;
-};
-
-// The tags that take the marker's place.
-std::string cardTags(const Card& card, const std::string& publicUrl) {
-    const std::string title = card.name.empty() ? kSiteName : card.name;
-    const std::string where = "r/" + card.set + "/" + card.id;
-    std::string tags = "<base href=\"../../\">\n" + named("cq-set", card.set);
-    tags += property("og:type", "website");
-    tags += property("og:site_name", kSiteName);
-    tags += property("og:locale", "ru_RU");
-    tags += property("og:title", title);
-    if (!card.description.empty()) tags += property("og:description", card.description);
-    if (!publicUrl.empty()) {
-        tags += property("og:url", publicUrl + where + ".html");
-        tags += property("og:image", publicUrl + where + ".jpg");
-        tags += property("og:image:type", "image/jpeg");
-        tags += property("og:image:width", "1200");
-        tags += property("og:image:height", "630");
-        tags += property("og:image:alt", title);
-    }
-    tags += named("twitter:card", publicUrl.empty() ? "summary" : "summary_large_image");
-    tags += named("twitter:title", title);
-    if (!card.description.empty()) tags += named("twitter:description", card.description);
-    if (!publicUrl.empty()) {
-        tags += named("twitter:image", publicUrl + where + ".jpg");
-        tags += named("twitter:image:alt", title);
-    }
-    tags.pop_back();  // the marker's own line break ends the last tag
-    return tags;
-}
-
-// The page with the card's tags in place of the marker's line and the creature's title.
-std::string cardPage(const std::string& page, const Card& card, const std::string& publicUrl) {
-    std::string out = page;
-    const size_t at = out.find(kMarker);
-    out.replace(at, std::string(kMarker).size(), cardTags(card, publicUrl));
-    const size_t open = out.find("<title>"), close = out.find("</title>");
-    if (open != std::string::npos && close != std::string::npos && open < close) {
-        const std::string title =
-            card.name.empty() ? kSiteName : card.name + " \u2014 " + kSiteName;
-        out.replace(open + 7, close - open - 7, escaped(title));
-    }
-    return out;
-}
 
 int runCards(const Context& ctx, const CardOptions& options) {
     std::string publicUrl = options.publicUrl;
@@ -170,8 +55,8 @@ int runCards(const Context& ctx, const CardOptions& options) {
     read << in.rdbuf();
     const std::string page = read.str();
     if (!in || page.empty()) return usageError("cannot read the page '" + options.page + "'");
-    if (page.find(kMarker) == std::string::npos)
-        return usageError("the page '" + options.page + "' has no line " + kMarker);
+    if (page.find(kCardMarker) == std::string::npos)
+        return usageError("the page '" + options.page + "' has no line " + kCardMarker);
     const fs::path site = fs::absolute(options.site);
 
     std::string error;

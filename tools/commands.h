@@ -13,5 +13,8 @@ Runner declareLint(CLI::App& command);
 Runner declareReach(CLI::App& command);
 Runner declareSimulate(CLI::App& command);
 Runner declareCards(CLI::App& command);
+Runner declareEncode(CLI::App& command);
+Runner declareSite(CLI::App& command);
+Runner declareNew(CLI::App& command);
 
 }  // namespace cqtool

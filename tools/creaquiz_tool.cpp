@@ -45,6 +45,21 @@ constexpr Command kCommands[] = {
      "creature of every questionnaire set, under DIR/r/<set>/, and print the card pictures to "
      "make, one line each.",
      cqtool::declareCards},
+    {"encode", "encode SRC DST  UTF-8 questionnaire files into the Windows-1251 the program reads",
+     "Write the questionnaire files of SRC (a UTF-8 file, or a folder of them) as the "
+     "Windows-1251 files the program reads into DST, each one-letter word bound to the next by "
+     "a no-break space; name each character Windows-1251 cannot hold.",
+     cqtool::declareEncode},
+    {"site", "site [--public-url URL] [--force] [--no-cards] OUT  the questionnaire's web site",
+     "Write the static web site of the questionnaire into OUT: the page with the program, a "
+     "package of the shared files and one per set, a card page and picture per creature, the "
+     "manifest and the service worker.",
+     cqtool::declareSite},
+    {"new", "new DIR         a small questionnaire to start from, in a new folder",
+     "Write a small questionnaire to start from into the new folder DIR: three creatures, six "
+     "questions, a configuration, a picture each and a README, its texts in UTF-8 under src/ "
+     "and encoded beside it.",
+     cqtool::declareNew},
 };
 
 void printUsage(std::ostream& out) {

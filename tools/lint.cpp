@@ -109,24 +109,6 @@ void lineAndColumn(const std::string& bytes, long offset, long& line, long& colu
     column = offset - lineStart + 1;
 }
 
-long utf8Evidence(const std::string& bytes) {
-    long first = -1;
-    for (size_t i = 0; i < bytes.size();) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        size_t length = c < 0x80         ? 1
-                        : (c >> 5) == 6  ? 2
-                        : (c >> 4) == 14 ? 3
-                        : (c >> 3) == 30 ? 4
-                                         : 0;
-        if (length == 0 || (length == 2 && c < 0xC2) || i + length > bytes.size()) return -1;
-        for (size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return -1;
-        if (length > 1 && first < 0) first = static_cast<long>(i);
-        i += length;
-    }
-    return first;
-}
-
 Linter::Linter() : state_(new State) {}
 
 Linter::~Linter() {
@@ -245,11 +227,11 @@ void Linter::opened(const ReadEvent& e, bool missing) {
         }
         return;
     }
-    const long evidence = utf8Evidence(files_.back().bytes);
+    const long evidence = cq::utf8Evidence(files_.back().bytes);
     if (evidence >= 0) {
         report(evidence, Severity::error,
                "the file looks like UTF-8, but the program reads Windows-1251: letters will come "
-               "out garbled; convert it with 'iconv -f UTF-8 -t WINDOWS-1251'");
+               "out garbled; convert it with 'creaquiz-tool encode {file} {file}'");
     }
 }
 
@@ -343,7 +325,16 @@ std::string Linter::format(const Diagnostic& d, const std::string& root) const {
         out += std::to_string(line) + ":" + std::to_string(column) + ":";
     }
     out += d.severity == Severity::error ? " error: " : " warning: ";
-    return out + d.message;
+    // A message that names its own file (a command to run on it) says {file}.
+    const bool plain = path.find_first_not_of(
+                           "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                           "0123456789_./-") == std::string::npos;
+    const std::string named = plain ? path : "\"" + path + "\"";
+    std::string message = d.message;
+    for (size_t at = message.find("{file}"); at != std::string::npos;
+         at = message.find("{file}", at + named.size()))
+        message.replace(at, 6, named);
+    return out + message;
 }
 
 }  // namespace cqtool

@@ -19,7 +19,7 @@ struct Diagnostic {
     size_t file;  // index into Linter::files()
     long offset;  // byte offset in the file, -1 for the file as a whole
     Severity severity;
-    std::string message;  // UTF-8
+    std::string message;  // UTF-8; {file} stands for the file as format() names it
 };
 
 struct LintedFile {
@@ -31,11 +31,6 @@ struct LintedFile {
 
 // 1-based line and column (in bytes) of a byte offset in `bytes`.
 void lineAndColumn(const std::string& bytes, long offset, long& line, long& column);
-
-// The offset of the first byte sequence of `bytes` that is valid UTF-8 of two bytes or more,
-// when the whole of `bytes` is valid UTF-8; -1 otherwise (Windows-1251 text with letters is
-// practically never valid UTF-8).
-long utf8Evidence(const std::string& bytes);
 
 class Linter : public ReadObserver {
   public:

@@ -1,5 +1,5 @@
 // The page's service worker: keeps one build's files, so that after one visit the page starts
-// without a network. scripts/web-site.sh writes it into the site with the build's version and
+// without a network. creaquiz-tool site writes it into the site with the build's version and
 // files filled in. The program's files are asked for with the version in their address (?v=),
 // so a page of one build never gets another build's program or packages.
 'use strict';

@@ -324,7 +324,8 @@ std::vector<LintCase> creatureCases() {
          {{kCreatures, "<creature> wolf <name> \"Волк\"\n" + o}},
          {{"database/varden/creabase.txt:1:12: warning:", "creature 'wolf' has no"},
           {"database/varden/creabase.txt:1:25: error:",
-           "the file looks like UTF-8, but the program reads Windows-1251"}}},
+           "the file looks like UTF-8, but the program reads Windows-1251: letters will come "
+           "out garbled; convert it with 'creaquiz-tool encode "}}},
     };
 }
 

@@ -1,6 +1,6 @@
-// The questionnaire sources rebuild what ships: content-src/build-content.sh, run into an empty
-// folder, gives every shipped data and configuration file byte for byte, and nothing ships under
-// database/ or config/ that the sources do not give.
+// The questionnaire sources rebuild what ships: content-src/build-content.sh (which encodes them
+// with creaquiz-tool encode), run into an empty folder, gives every shipped data and configuration
+// file byte for byte, and nothing ships under database/ or config/ that the sources do not give.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,8 +40,8 @@ class Rebuild : public ::testing::Test {
 
 TEST_F(Rebuild, SourcesGiveExactlyWhatShips) {
     const fs::path script = fs::path(CQ_SOURCE_DIR) / "content-src" / "build-content.sh";
-    const std::string cmd =
-        "bash '" + script.string() + "' --out '" + out_.string() + "' >/dev/null";
+    const std::string cmd = "CQ_TOOL='" CQ_TOOL_PATH "' bash '" + script.string() + "' --out '" +
+                            out_.string() + "' >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 
     const fs::path shipped = contentRoot();

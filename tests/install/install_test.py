@@ -12,10 +12,12 @@ prefix and package check the installed tree (with desktop-file-validate and `app
 validate --no-net`) and the desktop entry, start the program from the entry's Exec in the
 entry's Path under its own Xvfb, wait for the first frame, click the exit button and expect the
 program to end with 0. prefix also starts `creaquiz` by name from PATH in an empty folder, as
-someone would in a shell.
+someone would in a shell. With --publish, prefix and apt then make a site with the installed
+creaquiz-tool alone (a starter from `new`, and the shipped questionnaires) and play each in
+Chromium.
 
 Usage: install_test.py {prefix|package|apt} --build-dir DIR --tool PATH --source-dir DIR
-       [--version V]
+       [--version V] [--publish]
 """
 import argparse
 import gzip
@@ -215,13 +217,22 @@ def check_tree(tree, source_dir):
     # The content folder as the program reads it, byte for byte (its README goes to the docs).
     source = {k: v for k, v in content_files(os.path.join(source_dir, "content")).items()
               if k != "README.md"}
-    installed = content_files(data)
+    installed = {k: v for k, v in content_files(data).items() if not k.startswith("web/")}
     check(set(source) == set(installed),
           f"content differs: missing {sorted(set(source) - set(installed))[:5]}, "
           f"extra {sorted(set(installed) - set(source))[:5]}")
     for rel, path in source.items():
         with open(path, "rb") as a, open(installed[rel], "rb") as b:
             check(a.read() == b.read(), f"{rel} differs from content/{rel}")
+
+    # The page built for the browser, when this tree was built with it, byte for byte.
+    page = os.path.join(source_dir, "build-web", "page")
+    if os.path.isfile(os.path.join(page, "creaquiz.wasm")):
+        built, there = content_files(page), content_files(os.path.join(data, "web"))
+        check(set(built) == set(there), f"share/creaquiz/web holds {sorted(there)}, not {sorted(built)}")
+        for rel, path in built.items():
+            with open(path, "rb") as a, open(there[rel], "rb") as b:
+                check(a.read() == b.read(), f"web/{rel} differs from build-web/page/{rel}")
 
     for size in ICON_SIZES:
         icon = os.path.join(tree, "share", "icons", "hicolor", f"{size}x{size}", "apps",
@@ -468,6 +479,7 @@ def install_prefix(args, work, log):
     launch_and_close(["creaquiz"], empty, wm_class, button, log,
                      path=os.path.join(prefix, "bin"))
     log("started as `creaquiz` from PATH in an empty folder")
+    check_publish(args, prefix, work, log)
 
 
 def install_package(args, work, log):
@@ -586,6 +598,38 @@ def installed(package):
     return out.returncode == 0 and "installed" in out.stdout.decode().split()[-1:]
 
 
+def check_publish(args, tree, work, log):
+    """The installed creaquiz-tool alone makes a starter questionnaire and its site, and the
+    shipped questionnaires' site, and each plays in Chromium (tests/web/page_test.js)."""
+    if not args.publish:
+        return
+    page = os.path.join(args.source_dir, "build-web", "page")
+    check(os.path.isfile(os.path.join(page, "creaquiz.wasm")),
+          "no page built for the browser (scripts/web-build.sh) to install and publish with")
+    tool = os.path.join(tree, "bin", "creaquiz-tool")
+    quiz = os.path.join(work, "q")
+    out = run([tool, "new", quiz])
+    check(out.returncode == 0, f"creaquiz-tool new: {out.stderr.decode(errors='replace')}")
+    lint = run([tool, "--root", quiz, "lint", "--werror"])
+    check(lint.returncode == 0, f"the starter does not lint clean: {lint.stdout.decode()}")
+    node = shutil.which("node")
+    page_test = os.path.join(args.source_dir, "tests", "web", "page_test.js")
+    check(node and os.path.isdir(os.path.join(args.source_dir, "tests", "web", "node_modules")),
+          "node and tests/web/node_modules (npm ci) are needed to play the site")
+    for content, cases in ((quiz, ["play", "cards", "offline"]),
+                           (os.path.join(tree, "share", "creaquiz"), ["play", "variant"])):
+        site = os.path.join(work, "site-" + os.path.basename(content))
+        started = time.time()
+        out = run([tool, "--root", content, "site", site], timeout=300)
+        check(out.returncode == 0, f"creaquiz-tool site of {content}: {out.stderr.decode(errors='replace')}")
+        log(f"site of {content} made in {time.time() - started:.1f} s: {out.stdout.decode().strip()}")
+        played = run([node, page_test, "--site", site, "--tool", tool, "--content", content,
+                      "--installed", "yes", *cases], timeout=900)
+        check(played.returncode == 0,
+              f"the site of {content} in Chromium: {(played.stdout + played.stderr).decode(errors='replace')[-3000:]}")
+        log(f"the site of {content} plays in Chromium: {' '.join(cases)}")
+
+
 def install_apt(args, work, log):
     if os.geteuid() != 0:
         raise Skipped("installing with apt needs root")
@@ -611,6 +655,7 @@ def install_apt(args, work, log):
         launch_and_close(["creaquiz"], empty, "creaquiz",
                          exit_button(args.tool, "/usr/share/creaquiz"), log, args.screenshot)
         log("started as `creaquiz` in an empty folder: the intro, then the exit button")
+        check_publish(args, "/usr", work, log)
     finally:
         out = run(apt + ["purge", "creaquiz"], timeout=600, env=apt_env)
         purge_report = (out.stdout + out.stderr).decode(errors="replace")
@@ -639,6 +684,8 @@ def main():
     parser.add_argument("--screenshot", help="save the first frame here")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folder")
     parser.add_argument("--version", help="the project's version")
+    parser.add_argument("--publish", action="store_true",
+                        help="make sites with the installed tool and play them in Chromium")
     args = parser.parse_args()
     args.build_dir = os.path.abspath(args.build_dir)
     args.source_dir = os.path.abspath(args.source_dir)

@@ -144,3 +144,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The files an editor wrote in UTF-8 are told apart from Windows-1251 ones (whose Cyrillic
+// letters are never valid UTF-8), among the configuration and the chosen set's files only.
+TEST(StartupUtf8, FindsTheFilesWrittenInUtf8) {
+    const cqtest::TempDir temp("cq-startup");
+    temp.write("config/config.txt", "use_calculator tessor\n");
+    temp.writeText("database/tessor/creastat.txt", "wolf стая strength 1\n");
+    temp.write("database/tessor/creabase.txt", "<creature> wolf <name> \"Волк\"\n");  // UTF-8
+    temp.write("database/tessor/creaques.txt", "? \"Plain ASCII\"\n");
+    temp.write("database/varden/creabase.txt", "<name> \"Волк\"\n");  // not the chosen set
+    const fs::path before = fs::current_path();
+    fs::current_path(temp.root());
+    loadQuizData();
+    const std::vector<const char*> found = findUtf8QuizFiles();
+    fs::current_path(before);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_STREQ(found[0], "database\\tessor\\creabase.txt");
+}
+
+}  // namespace

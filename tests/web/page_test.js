@@ -4,7 +4,9 @@
 // person sees: screenshots of the page, its address, its title, its dialogs.
 //
 // Usage: page_test.js --site DIR --tool CREAQUIZ_TOOL --content DIR CASE...
-//        [--desktop-shot PNG --out DIR] [--screenshots DIR]
+//        [--desktop-shot PNG --out DIR] [--screenshots DIR] [--installed yes]
+// The sites the cases build of their own are laid out by scripts/web-site.sh with the page just
+// built, or, with --installed yes, by the tool's own `site` with the page installed beside it.
 // The cases named run one after another in one browser, each on pages of its own; the exit
 // status is 1 when any of them failed.
 // Cases: first-frame, play, keys, shared, fragments, exit, missing, variant, input, desktop;
@@ -84,6 +86,17 @@ function expectedTitle(positions) {
 const fetchedSets = (page) => page.requests.map((u) => new URL(u).pathname.match(/\/set-(\w+)\.data$/))
   .filter(Boolean).map((m) => m[1]);
 
+// Lays a content folder's site out into dir (written over), with its public address when one is
+// given; what the layout printed.
+function layOut(content, dir, publicUrl, stdio) {
+  const url = publicUrl ? ['--public-url', publicUrl] : [];
+  const [command, commandArgs] = args.installed === 'yes'
+    ? [path.resolve(args.tool), ['--root', content, 'site', '--force', ...url, dir]]
+    : ['bash', [path.join(__dirname, '..', '..', 'scripts', 'web-site.sh'), ...url, content, dir]];
+  return execFileSync(command, commandArgs, { encoding: 'utf8', stdio,
+                                               env: { ...process.env, CQ_TOOL: path.resolve(args.tool) } });
+}
+
 // The page built from a copy of the content without one of its files, served; closing the
 // server removes the copy.
 async function siteWithout(file) {
@@ -91,8 +104,7 @@ async function siteWithout(file) {
   fs.cpSync(args.content, content, { recursive: true });
   fs.rmSync(path.join(content, file));
   const siteDir = path.join(content, 'site');
-  execFileSync('bash', [path.join(__dirname, '..', '..', 'scripts', 'web-site.sh'), content, siteDir],
-               { stdio: 'ignore', env: { ...process.env, CQ_TOOL: path.resolve(args.tool) } });
+  layOut(content, siteDir, null, 'ignore');
   const site = await serve(siteDir);
   const close = site.close;
   return { ...site, close: () => { close(); fs.rmSync(content, { recursive: true }); } };
@@ -695,6 +707,8 @@ Object.assign(cases, {
 // The program's questionnaire sets, in the order of settings.database_set.
 const SET_NAMES = ['varden', 'tessor', 'kolm'];
 const shippedSet = SET_NAMES[dump.settings.database_set];
+// Those the content has (an author's questionnaire may have one).
+const SETS_THERE = SET_NAMES.filter((s) => fs.existsSync(path.join(args.content, 'database', s)));
 
 // Folders and servers of these cases, gone at the end.
 const scratch = [];
@@ -715,7 +729,9 @@ function contentOf(set) {
   if (!setContents[set]) {
     const dir = scratchFolder(`cq-${set}-`);
     fs.cpSync(args.content, dir, { recursive: true });
-    fs.copyFileSync(path.join(dir, 'config', 'variants', `${set}.txt`), path.join(dir, 'config', 'config.txt'));
+    // The configuration's own set needs no ready configuration (an author's may have none).
+    const ready = path.join(dir, 'config', 'variants', `${set}.txt`);
+    if (set !== shippedSet || fs.existsSync(ready)) fs.copyFileSync(ready, path.join(dir, 'config', 'config.txt'));
     setContents[set] = dir;
   }
   return setContents[set];
@@ -773,11 +789,7 @@ function jpegSize(b) {
 
 // Builds the site of a content folder with scripts/web-site.sh; its version.
 function buildSite(content, dir, publicUrl) {
-  const said = execFileSync('bash', [path.join(__dirname, '..', '..', 'scripts', 'web-site.sh'),
-                                     '--public-url', publicUrl, content, dir],
-                            { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'],
-                              env: { ...process.env, CQ_TOOL: path.resolve(args.tool) } });
-  return said.match(/\(version ([^)]+)\)/)[1];
+  return layOut(content, dir, publicUrl, ['ignore', 'pipe', 'pipe']).match(/\(version ([^)]+)\)/)[1];
 }
 
 // The site built from the content once more, served at an address of its own that its cards
@@ -823,7 +835,7 @@ async function keptOffline(page) {
     const cache = await caches.open('creaquiz-' + cqBuild);
     const kept = (await cache.keys()).map((r) => new URL(r.url));
     const has = (file, version) => kept.some((u) => u.pathname.endsWith('/' + file) && (!version || u.search === '?v=' + cqBuild));
-    return ['creaquiz.js', 'creaquiz.wasm', 'common.js', 'common.data', `set-${cqSet}.js`, `set-${cqSet}.data`]
+    return ['creaquiz.js', 'creaquiz.wasm', 'common.data', `set-${cqSet}.data`]
       .every((f) => has(f, true)) && has('') && kept.some((u) => u.pathname.includes(`/r/${cqSet}/`));
   }, { timeout: HANG_MS, polling: 250 });
 }
@@ -946,7 +958,7 @@ Object.assign(cases, {
   async cards(browser) {
     const site = await publicSite();
     const pictures = [];
-    for (const set of SET_NAMES) {
+    for (const set of SETS_THERE) {
       const creatures = toolAt(contentOf(set), 'dump').creatures;
       check(creatures.length > 0, `no creatures in ${set}`);
       for (const c of creatures) {
@@ -988,7 +1000,8 @@ Object.assign(cases, {
       fs.copyFileSync(path.join(site.dir, first), path.join(args.screenshots, `card-${path.basename(first)}`));
     }
 
-    const other = SET_NAMES.find((s) => s !== shippedSet);
+    const other = SETS_THERE.find((s) => s !== shippedSet);
+    if (!other) return; // a questionnaire of one set: no card of another set to open
     const best = bestAnswers(contentOf(other));
     const card = `${site.url}r/${other}/${best.id}.html`;
     const page = await Page.open(browser, `${card}#${best.positions.join(',')}`);
@@ -997,7 +1010,8 @@ Object.assign(cases, {
     check((await where(page)).path === new URL(card).pathname, `the card's address became ${(await where(page)).href}`);
     check(page.errors.length === 0, `page errors: ${page.errors}`);
     await page.close();
-    const third = SET_NAMES.find((s) => s !== shippedSet && s !== other);
+    const third = SETS_THERE.find((s) => s !== shippedSet && s !== other);
+    if (!third) return;
     const chosen = await Page.open(browser, `${card}?variant=${third}`);
     await chosen.waitForIntro(layout);
     check(fetchedSets(chosen).join() === third, `?variant=${third} on a card fetched the sets ${fetchedSets(chosen)}`);
@@ -1089,8 +1103,8 @@ Object.assign(cases, {
     page = await Page.open(browser, server.url);
     await page.waitForIntro(layout);
     check((await page.page.evaluate(() => cqBuild)) === second, 'the next visit still has the first build');
-    const program = page.requests.filter((u) => /\/(creaquiz\.(js|wasm)|common\.(js|data)|set-\w+\.(js|data))\?/.test(u));
-    check(program.length >= 6 && program.every((u) => u.endsWith('?v=' + second)), `files asked for: ${program}`);
+    const program = page.requests.filter((u) => /\/(creaquiz\.(js|wasm)|common\.data|set-\w+\.data)\?/.test(u));
+    check(program.length >= 4 && program.every((u) => u.endsWith('?v=' + second)), `files asked for: ${program}`);
     check((await page.page.evaluate(readBase, shippedSet)).includes('SECOND BUILD'), 'the packages are the first build\'s');
     await page.page.waitForFunction(async (v) => (await caches.keys()).join() === 'creaquiz-' + v, { timeout: HANG_MS, polling: 250 }, second);
     await keptOffline(page);

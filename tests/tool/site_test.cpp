@@ -1,0 +1,282 @@
+// creaquiz-tool site and new: the site of a questionnaire from page files of the test's own
+// (the real page is played in Chromium by tests/web/), the packages read back as the page reads
+// them, what site refuses and what it leaves alone, and the starter that new writes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+cqtest::ProcessRun tool(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {CQ_TOOL_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    return cqtest::runCaptured(all);
+}
+
+// Page files as the browser build installs them, small: the page template with its markers.
+struct PageFiles {
+    cqtest::TempDir dir{"cq-page"};
+    PageFiles() {
+        for (const char* f :
+             {"creaquiz.js", "creaquiz.wasm", "manifest.webmanifest", "icon.png",
+              "icons/icon-192.png", "icons/icon-512.png", "icons/icon-maskable-512.png"})
+            dir.write(f, std::string("program file ") + f);
+        dir.write("page.html",
+                  "<head>\n<!--@CARD@-->\n<title>t</title>\n<script>const sets = @VARIANT_SETS@; "
+                  "const set = '@DEFAULT_SET@'; const build = '@BUILD@';</script>\n</head>\n");
+        dir.write("sw.js",
+                  "const VERSION = '@VERSION@';\nconst CORE = @CORE@;\nconst SETS = @SETS@;\n");
+    }
+};
+
+// The files of a package, by path, as the page unpacks them.
+std::map<std::string, std::string> unpack(const std::string& bytes) {
+    std::map<std::string, std::string> files;
+    if (bytes.size() < 4) return files;
+    uint32_t length = 0;
+    for (int i = 3; i >= 0; --i) length = length << 8 | static_cast<unsigned char>(bytes[i]);
+    const nlohmann::json index = nlohmann::json::parse(bytes.substr(4, length));
+    size_t at = 4 + length;
+    for (const auto& entry : index) {
+        const size_t size = entry["size"];
+        files[entry["path"]] = bytes.substr(at, size);
+        at += size;
+    }
+    EXPECT_EQ(at, bytes.size()) << "bytes after the last file";
+    return files;
+}
+
+// Files below a folder, relative, with their contents.
+std::map<std::string, std::string> tree(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file())
+            out[fs::relative(e.path(), root).generic_string()] = readAll(e.path());
+    return out;
+}
+
+// The shipped questionnaires: every file of a set's folders in its package, byte for byte, the
+// page and worker filled in with one version, a card page per creature.
+TEST(ToolSite, ShippedContentBecomesASite) {
+    const PageFiles page;
+    const cqtest::TempDir out{"cq-site"};
+    const fs::path site = out.root() / "site";
+    const cqtest::ProcessRun run = tool({"--root", CQ_CONTENT_DIR, "site", "--no-cards",
+                                         "--page-files", page.dir.str(), site.string()});
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    const fs::path content = CQ_CONTENT_DIR;
+    std::map<std::string, std::string> expected;
+    for (const auto& [path, bytes] : tree(content))
+        if (path.rfind("config/", 0) == 0 || path.rfind("intf_gfx/", 0) == 0)
+            expected["/" + path] = bytes;
+    EXPECT_EQ(unpack(readAll(site / "common.data")), expected);
+    for (const char* set : {"varden", "tessor", "kolm"}) {
+        expected.clear();
+        for (const auto& [path, bytes] : tree(content))
+            if (path.rfind(std::string("database/") + set + "/", 0) == 0 ||
+                path.rfind(std::string("pics/") + set + "/", 0) == 0)
+                expected["/" + path] = bytes;
+        EXPECT_EQ(unpack(readAll(site / ("set-" + std::string(set) + ".data"))), expected) << set;
+    }
+    EXPECT_EQ(readAll(site / "icons/icon-192.png"), "program file icons/icon-192.png");
+
+    const std::string version = run.out.substr(run.out.find("(version ") + 9, 18);
+    const std::string index = readAll(site / "index.html");
+    EXPECT_TRUE(has(index, "<head>\n<base href=\"./\">\n")) << index;
+    EXPECT_TRUE(has(index,
+                    "const sets = {\"varden\":\"varden\",\"alt_varden\":\"varden\","
+                    "\"tessor\":\"tessor\",\"kolm\":\"kolm\"}; const set = 'varden'; "
+                    "const build = '" +
+                        version + "';"))
+        << index;
+    const std::string worker = readAll(site / "sw.js");
+    EXPECT_TRUE(has(worker, "const VERSION = '" + version + "';")) << worker;
+    EXPECT_TRUE(has(worker, "\"common.data?v=" + version + "\"")) << worker;
+    EXPECT_TRUE(has(worker, "\"kolm\": [\"set-kolm.data?v=" + version + "\", \"r/kolm/")) << worker;
+    EXPECT_TRUE(has(readAll(site / "r/varden/red_dragon.html"), "content=\"Красный дракон\""));
+    // No picture was asked for: the cards name none.
+    EXPECT_FALSE(fs::exists(site / "r/varden/red_dragon.jpg"));
+    EXPECT_FALSE(has(readAll(site / "r/varden/red_dragon.html"), "og:image"));
+    // Nothing of the making is left beside it.
+    for (const auto& e : fs::directory_iterator(out.root()))
+        EXPECT_EQ(e.path().filename(), "site") << e.path();
+
+    // The same content, another address: another version; the same again: the same version.
+    const cqtest::ProcessRun again =
+        tool({"--root", CQ_CONTENT_DIR, "site", "--no-cards", "--force", "--page-files",
+              page.dir.str(), "--public-url", "https://quiz.example/", site.string()});
+    ASSERT_EQ(0, again.exitCode) << again.err;
+    EXPECT_FALSE(has(again.out, version)) << again.out;
+}
+
+// With --force a site is written over an earlier one: what the earlier site wrote and this one
+// does not goes (a set taken away), what site never wrote stays.
+TEST(ToolSite, ForceKeepsWhatSiteDidNotWrite) {
+    const PageFiles page;
+    const cqtest::TempDir work{"cq-site"};
+    fs::copy(CQ_CONTENT_DIR, work.root() / "q", fs::copy_options::recursive);
+    const fs::path site = work.root() / "site";
+    work.write("site/notes/keep.txt", "the author's");
+    const std::vector<std::string> args = {"--root",       (work.root() / "q").string(),
+                                           "site",         "--no-cards",
+                                           "--page-files", page.dir.str(),
+                                           site.string()};
+    const cqtest::ProcessRun refused = tool(args);
+    EXPECT_EQ(1, refused.exitCode);
+    EXPECT_TRUE(has(refused.err, "has files in it (notes)")) << refused.err;
+    EXPECT_TRUE(has(refused.err, "--force")) << refused.err;
+    EXPECT_FALSE(fs::exists(site / "index.html"));
+
+    std::vector<std::string> forced = args;
+    forced.insert(forced.end() - 1, "--force");
+    ASSERT_EQ(0, tool(forced).exitCode);
+    EXPECT_TRUE(fs::exists(site / "set-kolm.data"));
+    EXPECT_TRUE(fs::exists(site / "r/kolm"));
+    fs::remove_all(work.root() / "q/database/kolm");
+    ASSERT_EQ(0, tool(forced).exitCode);
+    EXPECT_FALSE(fs::exists(site / "set-kolm.data"));
+    EXPECT_FALSE(fs::exists(site / "r/kolm"));
+    EXPECT_TRUE(fs::exists(site / "set-tessor.data"));
+    EXPECT_EQ(readAll(site / "notes/keep.txt"), "the author's");
+}
+
+// What site refuses: each named, exit status 1, and no site where it was to go.
+TEST(ToolSite, RefusesBadInputAndWritesNothing) {
+    const PageFiles page;
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;  // the questionnaire's, Windows-1251
+        const char* said;
+    };
+    const std::string stat = "wolf pack strength 1\n";
+    const std::string base = "<creature> wolf\n<name> \"W\"\n";
+    const std::string ques = "? \"Q\"\n: \"A\" \"c\" strength 1\n";
+    const Case cases[] = {
+        {"NotAQuestionnaire", {{"notes.txt", "x"}}, "is not a questionnaire"},
+        {"SetWithoutQuestions",
+         {{"database/varden/creastat.txt", stat}, {"database/varden/creabase.txt", base}},
+         "database/varden/creaques.txt: No such file or directory: the set varden needs"},
+        {"PictureUnreadable",
+         {{"database/varden/creastat.txt", stat},
+          {"database/varden/creabase.txt", base + "<image> \"pics\\\\varden\\\\wolf.jpg\"\n"},
+          {"database/varden/creaques.txt", ques},
+          {"pics/varden/wolf.jpg", "not a picture"}},
+         "database/varden/creabase.txt: the picture 'pics\\varden\\wolf.jpg' of creature wolf "
+         "cannot be read as a JPEG"},
+        {"IdNamesNoFile",
+         {{"database/varden/creastat.txt", "wolf/2 pack strength 1\n"},
+          {"database/varden/creabase.txt", "<creature> wolf/2\n"},
+          {"database/varden/creaques.txt", ques}},
+         "database/varden/creastat.txt: the creature id 'wolf/2' cannot name a file"},
+    };
+    for (const Case& c : cases) {
+        const cqtest::TempDir q{"cq-site-q"};
+        for (const auto& [path, bytes] : c.files) q.write(path, bytes);
+        const cqtest::TempDir out{"cq-site-out"};
+        const cqtest::ProcessRun run = tool({"--root", q.str(), "site", "--no-cards",
+                                             "--page-files", page.dir.str(), out.path("site")});
+        EXPECT_EQ(1, run.exitCode) << c.name;
+        EXPECT_TRUE(has(run.err, c.said)) << c.name << ": " << run.err;
+        EXPECT_TRUE(fs::is_empty(out.root())) << c.name << ": something was left";
+    }
+
+    // Page files that are not there, an output that is a file, a folder that cannot be written.
+    const cqtest::TempDir out{"cq-site-out"};
+    out.write("file", "x");
+    const cqtest::ProcessRun noPage = tool(
+        {"--root", CQ_CONTENT_DIR, "site", "--page-files", out.path("nothing"), out.path("site")});
+    EXPECT_EQ(1, noPage.exitCode);
+    EXPECT_TRUE(has(noPage.err, "no page files in " + out.path("nothing") + " (creaquiz.js,"))
+        << noPage.err;
+    const cqtest::ProcessRun onFile =
+        tool({"--root", CQ_CONTENT_DIR, "site", "--page-files", page.dir.str(), out.path("file")});
+    EXPECT_EQ(1, onFile.exitCode);
+    EXPECT_TRUE(has(onFile.err, out.path("file") + " is a file")) << onFile.err;
+    // A folder that cannot be written: one below a file always, a read-only one unless the
+    // tests run as root, who writes anywhere.
+    const cqtest::ProcessRun belowFile =
+        tool({"--root", CQ_CONTENT_DIR, "site", "--no-cards", "--page-files", page.dir.str(),
+              out.path("file/site")});
+    EXPECT_EQ(1, belowFile.exitCode);
+    EXPECT_TRUE(has(belowFile.err, "cannot write in " + out.path("file"))) << belowFile.err;
+    if (getuid() != 0) {
+        fs::create_directory(out.root() / "locked");
+        fs::permissions(out.root() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        const cqtest::ProcessRun locked =
+            tool({"--root", CQ_CONTENT_DIR, "site", "--no-cards", "--page-files", page.dir.str(),
+                  out.path("locked/site")});
+        fs::permissions(out.root() / "locked", fs::perms::owner_all);
+        EXPECT_EQ(1, locked.exitCode);
+        EXPECT_TRUE(has(locked.err, "cannot write in " + out.path("locked"))) << locked.err;
+        EXPECT_TRUE(fs::is_empty(out.root() / "locked"));
+    }
+}
+
+// new: a starter that lints clean, plays (scored by the tool), and becomes a site with cards.
+TEST(ToolNew, StarterLintsAndBecomesASite) {
+    const PageFiles page;
+    const cqtest::TempDir work{"cq-new"};
+    const std::string q = work.path("q");
+    const cqtest::ProcessRun made = tool({"new", q});
+    ASSERT_EQ(0, made.exitCode) << made.err;
+    const cqtest::ProcessRun lint = tool({"--root", q, "lint", "--werror"});
+    EXPECT_EQ(0, lint.exitCode) << lint.out << lint.err;
+    EXPECT_TRUE(has(lint.err, "lint: 0 errors, 0 warnings")) << lint.err;
+
+    // Every creature can come out best.
+    const cqtest::ProcessRun reach = tool({"--root", q, "reach", "--json"});
+    ASSERT_EQ(0, reach.exitCode) << reach.err;
+    const nlohmann::json found = nlohmann::json::parse(reach.out);
+    ASSERT_EQ(found["creatures"].size(), 3u) << reach.out;
+    for (const auto& c : found["creatures"]) EXPECT_TRUE(c["best"].is_array()) << c;
+
+    // The sources encode to what the program reads, and new refuses a folder with files in it.
+    const cqtest::TempDir again{"cq-new-again"};
+    ASSERT_EQ(0, tool({"encode", q + "/src", again.str()}).exitCode);
+    for (const auto& [path, bytes] : tree(again.root()))
+        EXPECT_EQ(readAll(fs::path(q) / path), bytes) << path;
+    const cqtest::ProcessRun twice = tool({"new", q});
+    EXPECT_EQ(1, twice.exitCode);
+    EXPECT_TRUE(has(twice.err, "already exists")) << twice.err;
+
+    const cqtest::ProcessRun site =
+        tool({"--root", q, "site", "--page-files", page.dir.str(), work.path("site")});
+    ASSERT_EQ(0, site.exitCode) << site.err;
+    for (const char* id : {"owl", "fox", "bear"}) {
+        EXPECT_TRUE(fs::exists(work.root() / "site/r/varden" / (std::string(id) + ".html"))) << id;
+        // Pictures where ImageMagick is, and a word where it is not.
+        if (!has(site.err, "the cards carry no picture")) {
+            const std::string jpeg =
+                readAll(work.root() / "site/r/varden" / (std::string(id) + ".jpg"));
+            ASSERT_GT(jpeg.size(), 1000u) << id;
+            EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8") << id;
+        }
+    }
+    EXPECT_TRUE(has(readAll(work.root() / "site/index.html"), "const set = 'varden'"));
+}
+
+}  // namespace
