@@ -1,8 +1,5 @@
 #include "app/command_line.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -68,15 +65,6 @@ std::string versionText() {
     return std::string("creaquiz ") + CQ_VERSION + "\n";
 }
 
-namespace {
-
-bool isFolder(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-}  // namespace
-
 bool holdsQuizData(const std::string& folder) {
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     for (const char* name : {"config", "database"}) {
@@ -92,10 +80,14 @@ std::string installedDataFolder(const std::string& programPath) {
     return (bin.parent_path() / "share" / "creaquiz").string();
 }
 
+std::string programFolder(const std::string& programPath) {
+    return std::filesystem::path(programPath).parent_path().string();
+}
+
 bool enterDataFolder(const CommandLine& commandLine) {
     if (!commandLine.dataDir.empty()) {
-        if (chdir(commandLine.dataDir.c_str()) == 0) return true;
-        const int error = errno;
+        const int error = enterFolder(commandLine.dataDir);
+        if (error == 0) return true;
         std::fprintf(stderr, "creaquiz: не удаётся перейти в папку данных %s: %s\n",
                      commandLine.dataDir.c_str(),
                      error == ENOENT    ? "нет такой папки"
@@ -106,14 +98,14 @@ bool enterDataFolder(const CommandLine& commandLine) {
     }
     if (holdsQuizData(".")) return true;
     // The program's own file, symbolic links followed: where a package or `cmake --install`
-    // put it, next to its share/ folder.
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return true;
-    const std::string installed = installedDataFolder(self.string());
+    // put it, next to its share/ folder, or where a Windows download or installer put it, with
+    // the content beside it.
+    const std::string self = programFile();
+    if (self.empty()) return true;
     // Nothing there either (or it cannot be entered): stay, and let the start-up name what it
     // cannot find here.
-    if (holdsQuizData(installed)) [[maybe_unused]]
-        const int entered = chdir(installed.c_str());
+    for (const std::string& folder : {programFolder(self), installedDataFolder(self)}) {
+        if (holdsQuizData(folder) && enterFolder(folder) == 0) break;
+    }
     return true;
 }

@@ -1,7 +1,5 @@
 #include "tools/tool_common.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -23,8 +21,8 @@ int usageError(const std::string& message) {
 }
 
 bool loadDataUnder(const Context& ctx, std::string& error) {
-    if (!ctx.root.empty() && chdir(ctx.root.c_str()) != 0) {
-        error = "cannot enter --root folder '" + ctx.root + "': " + std::strerror(errno);
+    if (const int why = ctx.root.empty() ? 0 : enterFolder(ctx.root); why != 0) {
+        error = "cannot enter --root folder '" + ctx.root + "': " + std::strerror(why);
         return false;
     }
     loadQuizData();
