@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 
 #include "base/paths.h"
@@ -74,14 +73,19 @@ bool holdsQuizData(const std::string& folder) {
     return false;
 }
 
-std::string installedDataFolder(const std::string& programPath) {
-    namespace fs = std::filesystem;
-    const fs::path bin = fs::path(programPath).parent_path();
-    return (bin.parent_path() / "share" / "creaquiz").string();
+// The names are cut as text, not through std::filesystem::path, which on Windows would read
+// the UTF-8 of a Cyrillic folder in the ANSI code page.
+std::string programFolder(const std::string& programPath) {
+    const size_t slash = programPath.find_last_of("/\\");
+    if (slash == std::string::npos) return std::string();
+    return programPath.substr(0, slash == 0 ? 1 : slash);  // "/" itself stays
 }
 
-std::string programFolder(const std::string& programPath) {
-    return std::filesystem::path(programPath).parent_path().string();
+std::string installedDataFolder(const std::string& programPath) {
+    const std::string prefix = programFolder(programFolder(programPath));
+    if (prefix.empty() || prefix.back() == '/' || prefix.back() == '\\')
+        return prefix + "share/creaquiz";
+    return prefix + "/share/creaquiz";
 }
 
 bool enterDataFolder(const CommandLine& commandLine) {

@@ -68,16 +68,21 @@ def main():
         print(f"| {name} | {os.path.getsize(path) / 1e6:.2f} MB ({os.path.getsize(path)} bytes) |")
 
     work = tempfile.mkdtemp(prefix="cq-winbench-")
+    desktop = None
     server = Xvfb(SCREEN_W, SCREEN_H)
     env = server.env(WINEPREFIX=os.path.join(work, "prefix"), WINEDEBUG="-all",
                      WINEDLLOVERRIDES="mscoree,mshtml=", SDL_VIDEODRIVER=None)
     try:
-        subprocess.run(["wineserver", "-p"], env=env, check=True, timeout=60)
-        subprocess.run(["wine", "cmd", "/c", "exit"], env=env, check=True, timeout=300,
-                       capture_output=True)
+        # What stays with the server is started away from the measured programs' pipes.
+        quiet = dict(env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                     stderr=subprocess.DEVNULL)
+        os.makedirs(env["WINEPREFIX"])
+        subprocess.run(["wineserver", "-p"], check=True, timeout=60, **quiet)
+        subprocess.run(["wine", "cmd", "/c", "exit"], check=True, timeout=300, **quiet)
+        desktop = subprocess.Popen(["wine", "explorer", "/desktop"], start_new_session=True,
+                                   **quiet)
         subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
-                        "/t", "REG_SZ", "/d", "N", "/f"], env=env, check=True, timeout=60,
-                       capture_output=True)
+                        "/t", "REG_SZ", "/d", "N", "/f"], check=True, timeout=60, **quiet)
         content = os.path.join(work, "content")
         shutil.copytree(args.content, content)
         programs = {
@@ -101,6 +106,8 @@ def main():
     finally:
         subprocess.run(["wineserver", "-k"], env=env, timeout=60)
         subprocess.run(["wineserver", "-w"], env=env, timeout=60)
+        if desktop is not None:
+            desktop.wait(10)
         server.close()
         shutil.rmtree(work, ignore_errors=True)
     return 0

@@ -50,11 +50,19 @@ class Wine:
         display.env.pop("SDL_VIDEODRIVER", None)
         self.env = display.env
         started = time.time()
-        subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=60)
-        self.run("cmd", "/c", "exit", timeout=300)
+        # The server stays until close(); the prefix is made by the first program. The
+        # processes that stay with it (services, devices, the desktop) are started here, away
+        # from the pipes of the programs under test, which they would otherwise hold open.
+        quiet = dict(env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                     stderr=subprocess.DEVNULL)
+        os.makedirs(self.prefix)
+        subprocess.run(["wineserver", "-p"], timeout=60, check=True, **quiet)
+        subprocess.run(["wine", "cmd", "/c", "exit"], timeout=300, check=True, **quiet)
+        self.desktop = subprocess.Popen(["wine", "explorer", "/desktop"], start_new_session=True,
+                                        **quiet)
         # Without a window manager Wine would wait 2 s for one on every window it destroys.
-        self.run("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/t",
-                 "REG_SZ", "/d", "N", "/f")
+        subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
+                        "/t", "REG_SZ", "/d", "N", "/f"], timeout=60, check=True, **quiet)
         print(f"[wine] prefix ready in {time.time() - started:.1f} s", flush=True)
 
     def run(self, *args, timeout=60, cwd=None):
@@ -78,6 +86,11 @@ class Wine:
     def close(self):
         subprocess.run(["wineserver", "-k"], env=self.env, timeout=60)
         subprocess.run(["wineserver", "-w"], env=self.env, timeout=60)
+        try:
+            self.desktop.wait(10)
+        except subprocess.TimeoutExpired:
+            self.desktop.kill()
+            self.desktop.wait()
         shutil.rmtree(self.root, ignore_errors=True)
 
 
@@ -124,6 +137,14 @@ def to_result(display, layout, terminal, by_keys):
     raise Failure("the result never came")
 
 
+def focus(display):
+    """Gives the program's window the keyboard. There is no window manager: an SDL program on
+    X takes the focus itself as its window shows, Wine's windows wait for a click or for it to
+    be given, as a manager would on a Windows desktop."""
+    wid = display.window_geometry()["Window id"]
+    display.run("xdotool", "windowfocus", "--sync", wid)
+
+
 # --- the runs -------------------------------------------------------------------------------
 
 def run_intro(ctx, log):
@@ -135,6 +156,7 @@ def run_intro(ctx, log):
             started = time.time()
             e2e.wait_for_window(ctx.display, program)
             shots[name] = e2e.wait_for_intro(ctx.display, ctx.layout)
+            focus(ctx.display)
             log(f"{name}: intro after {time.time() - started:.1f} s")
             if name == "windows" and ctx.screenshot:
                 ctx.display.save(ctx.screenshot)
@@ -158,6 +180,7 @@ def play(ctx, log, by_keys, positions_of):
         e2e.wait_for_window(ctx.display, program)
         ctx.display.run("xdotool", "mousemove", "10", str(200 * e2e.SCALE))
         intro = e2e.wait_for_intro(ctx.display, layout)
+        focus(ctx.display)
         terminal = intro.mean(layout.picture)
         ax, ay = layout.answer
         answers_box = (ax, ay, ax + 200, ay + 30)
@@ -182,6 +205,7 @@ def play(ctx, log, by_keys, positions_of):
         log(f"{layout.questions} answers {'by keys' if by_keys else 'by clicks'}: the result "
             f"shows {score['bestId']}, as creaquiz-tool score says")
         ctx.display.run("xdotool", "mousemove", "600", "400")
+        focus(ctx.display)
         e2e.press(ctx.display, "Escape" if by_keys else "alt+F4")
         code, err = program.wait_exit(10)
         check(code == 0, f"{'Esc' if by_keys else 'Alt+F4'}: ended with {code}: {err}")
