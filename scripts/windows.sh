@@ -16,18 +16,7 @@ SUDO=""
 nicely=(nice -n 10)
 
 # --- what building and testing needs
-pkgs=(g++-mingw-w64-x86-64-posix mingw-w64-tools nasm ninja-build dpkg-dev cmake imagemagick
-  nsis wine wine64 fonts-wine xvfb xauth xdotool x11-utils python3)
-missing=()
-for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y \
-    --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh windows
 
 # --- SDL2 and libjpeg-turbo for Windows, kept by their versions and the compiler's
 version_of() { apt-cache policy "$1" | awk '/Candidate:/ {print $2; exit}' | tr ':~+' '_._'; }

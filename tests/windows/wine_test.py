@@ -254,9 +254,17 @@ def run_tool(ctx, log):
     positions = [str(q % answers[q]) for q in range(ctx.layout.questions)]
     work = os.path.dirname(ctx.content_copy)
     name = os.path.basename(ctx.content_copy)
-    for args in (["dump"], ["score", *positions], ["lint"], ["--root", name, "lint"]):
-        if args[0] != "--root":
-            args = ["--root", name, *args]
+    # A copy with faults for lint to report: a key and value with '=' between them, a
+    # picture that is not one.
+    faulty = os.path.join(work, "faulty")
+    shutil.copytree(ctx.content_copy, faulty, dirs_exist_ok=True)
+    with open(os.path.join(faulty, "config", "config.txt"), "ab") as f:
+        f.write(b"\nwindow_width = 640\n")
+    with open(os.path.join(faulty, "intf_gfx", "xz.jpg"), "wb") as f:
+        f.write(b"not a picture")
+    for args in (["--root", name, "dump"], ["--root", name, "score", *positions],
+                 ["--root", name, "lint"], ["--root", "faulty", "lint"],
+                 ["--root", name, "score", "9"], ["--root", "faulty", "dump"]):
         linux = subprocess.run([ctx.linux_tool, *args], cwd=work, capture_output=True, timeout=60)
         windows = subprocess.run(["wine", ctx.tool_exe, *args], cwd=work, env=ctx.wine.env,
                                  capture_output=True, timeout=60)
@@ -265,7 +273,10 @@ def run_tool(ctx, log):
         check(windows.stdout == linux.stdout,
               f"{args}: standard output differs ({len(windows.stdout)} against "
               f"{len(linux.stdout)} bytes)")
-        log(f"creaquiz-tool.exe {' '.join(args[2:])}: {len(linux.stdout)} bytes, as on Linux")
+        check(windows.stderr == linux.stderr,
+              f"{args}: standard error differs: {windows.stderr!r} against {linux.stderr!r}")
+        log(f"creaquiz-tool.exe {' '.join(args)[:60]}: status {linux.returncode}, "
+            f"{len(linux.stdout)} + {len(linux.stderr)} bytes, as on Linux")
     # The questionnaire under the Cyrillic folder, named on the command line.
     out = subprocess.run(["wine", ctx.tool_exe, "--root", ctx.install, "dump"], cwd=work,
                          env=ctx.wine.env, capture_output=True, timeout=60)
