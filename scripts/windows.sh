@@ -79,13 +79,25 @@ WINDEPS_PREFIX=$deps "${nicely[@]}" cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DCQ_BUILD_BENCH=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_PREFIX_PATH="$deps" >/dev/null
 "${nicely[@]}" cmake --build "$build" -j2
-for exe in app/creaquiz.exe tools/creaquiz-tool.exe; do
+for exe in app/creaquiz.exe:2 tools/creaquiz-tool.exe:3; do
+  subsystem=${exe#*:}
+  exe=${exe%:*}
   x86_64-w64-mingw32-strip "$build/$exe"
+  # The program opens no console window (subsystem 2), the tool is one (3); both carry the
+  # manifest (DPI-aware) and the version information.
+  # (Read whole first: grep -q stopping early would fail the pipe under pipefail.)
+  headers=$(x86_64-w64-mingw32-objdump -p "$build/$exe")
+  texts=$(strings -e l "$build/$exe")
+  if ! grep -qE "^Subsystem\s+0*$subsystem\s" <<<"$headers" ||
+    ! grep -q "PerMonitorV2" "$build/$exe" || ! grep -qx FileVersion <<<"$texts"; then
+    echo "$exe: wrong subsystem, or no manifest or version information" >&2
+    exit 1
+  fi
   # One file each: only DLLs that every Windows has.
-  if x86_64-w64-mingw32-objdump -p "$build/$exe" | awk '/DLL Name:/ {print tolower($3)}' |
-    grep -qv -E '^(kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|imm32|winmm|version|setupapi|opengl32|glu32|msvcrt|cfgmgr32|uuid)\.dll$'; then
-    echo "$exe imports a DLL that Windows does not have:" >&2
-    x86_64-w64-mingw32-objdump -p "$build/$exe" | grep 'DLL Name' >&2
+  others=$(awk '/DLL Name:/ {print tolower($3)}' <<<"$headers" |
+    grep -v -E '^(kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|imm32|winmm|version|setupapi|opengl32|glu32|msvcrt|cfgmgr32|uuid)\.dll$' || true)
+  if [ -n "$others" ]; then
+    echo "$exe imports DLLs that Windows does not have:" $others >&2
     exit 1
   fi
 done
