@@ -12,6 +12,8 @@ Runs:
   keys      the same by keyboard, other answers; Esc ends it with 0
   missing   without the questions file: a message box, the file named on standard error, 1
   tool      creaquiz-tool.exe dump, score and lint print byte for byte what the Linux tool does
+  paths     a data folder past 260 characters is read; one on a network share is refused with
+            a message and status 1
   installer the installer installs silently, the installed program plays to the result, and
             the uninstaller removes every file, shortcut and registry entry it made
 
@@ -287,6 +289,40 @@ def run_tool(ctx, log):
     log("creaquiz-tool.exe --root with Cyrillic letters: the same dump")
 
 
+def run_paths(ctx, log):
+    """A data folder past the old 260-character limit works; one on a network share that does
+    not answer is refused with a message and status 1, without a system dialog or a crash."""
+    deep = os.path.join(os.path.dirname(ctx.content_copy),
+                        *[f"папка-с-длинным-именем-{n:02d}" for n in range(12)], "content")
+    shutil.copytree(ctx.content_copy, deep)
+    check(len(ctx.wine.windows_path(deep)) > 260, "the long path is not long")
+    linux = subprocess.run([ctx.linux_tool, "--root", deep, "dump"], capture_output=True,
+                           timeout=60)
+    windows = subprocess.run(["wine", ctx.tool_exe, "--root", deep, "dump"], env=ctx.wine.env,
+                             capture_output=True, timeout=60)
+    check(windows.returncode == 0 and windows.stdout == linux.stdout,
+          f"creaquiz-tool.exe on a long path: {windows.returncode} {windows.stderr!r}")
+    program = e2e.Program(ctx.display, ctx.exe, ctx.elsewhere, args=["--data", deep])
+    try:
+        e2e.wait_for_window(ctx.display, program)
+        e2e.wait_for_intro(ctx.display, ctx.layout)
+        focus(ctx.display)
+        e2e.press(ctx.display, "Escape")
+        code, err = program.wait_exit(10)
+        check(code == 0, f"--data on a long path: ended with {code}: {err}")
+    finally:
+        program.kill()
+    log(f"a data folder of {len(ctx.wine.windows_path(deep))} characters: the tool and the "
+        f"program read it")
+    share = r"\\server\share\quiz"
+    out = subprocess.run(["wine", os.path.join(ctx.install, "creaquiz.exe"), "--data", share],
+                         cwd=ctx.elsewhere, env=ctx.wine.env, capture_output=True, timeout=60)
+    err = out.stderr.decode(errors="replace")
+    check(out.returncode == 1 and f"не удаётся перейти в папку данных {share}" in err,
+          f"--data {share}: {out.returncode} {err!r}")
+    log(f"--data {share}: refused with a message, status 1")
+
+
 def files_under(folder):
     return sorted(os.path.relpath(os.path.join(d, f), folder)
                   for d, _, fs in os.walk(folder) for f in fs)
@@ -335,7 +371,7 @@ def run_installer(ctx, log):
 
 
 RUNS = {"intro": run_intro, "clicks": run_clicks, "keys": run_keys, "missing": run_missing,
-        "tool": run_tool, "installer": run_installer}
+        "tool": run_tool, "paths": run_paths, "installer": run_installer}
 
 
 class Context:
@@ -349,7 +385,7 @@ def main():
     parser.add_argument("--tool", required=True, help="the Linux creaquiz-tool")
     parser.add_argument("--content", required=True)
     parser.add_argument("--version", required=True)
-    parser.add_argument("--runs", default="intro,clicks,keys,missing,tool,installer")
+    parser.add_argument("--runs", default="intro,clicks,keys,missing,tool,paths,installer")
     parser.add_argument("--screenshot", help="where to save the intro under Wine (PNG)")
     args = parser.parse_args()
 
