@@ -150,28 +150,61 @@ def focus(display):
 # --- the runs -------------------------------------------------------------------------------
 
 def run_intro(ctx, log):
-    shots = {}
-    for name, program in (("linux", e2e.Program(ctx.display, ctx.linux_binary, ctx.content_copy,
-                                                {"SDL_VIDEODRIVER": "x11"})),
-                          ("windows", e2e.Program(ctx.display, ctx.exe, ctx.elsewhere))):
+    whole = (0, 0, e2e.CANVAS_W, e2e.CANVAS_H)
+    total = e2e.CANVAS_W * e2e.CANVAS_H
+    # The Linux program on an X server of its own: Wine's desktop window on the other one may
+    # come over any window that is not Wine's.
+    linux_display = e2e.Display()
+    try:
+        program = e2e.Program(linux_display, ctx.linux_binary, ctx.content_copy)
         try:
-            started = time.time()
-            e2e.wait_for_window(ctx.display, program)
-            shots[name] = e2e.wait_for_intro(ctx.display, ctx.layout)
-            focus(ctx.display)
-            log(f"{name}: intro after {time.time() - started:.1f} s")
-            if name == "windows" and ctx.screenshot:
-                ctx.display.save(ctx.screenshot)
-            e2e.press(ctx.display, "Escape")
+            e2e.wait_for_window(linux_display, program)
+            last = [e2e.wait_for_intro(linux_display, ctx.layout)]
+
+            # Come in whole and holding still (but for a blinking caret).
+            def still(shot):
+                settled = shot.differs(last[0], whole, threshold=8) < total // 1000
+                last[0] = shot
+                time.sleep(0.4)
+                return settled
+            reference = e2e.wait_until(linux_display, still, "the Linux intro to settle", 20)
+            e2e.press(linux_display, "Escape")
             code, err = program.wait_exit(10)
-            check(code == 0, f"{name}: Esc ended it with {code}: {err}")
+            check(code == 0, f"Linux: Esc ended it with {code}: {err}")
         finally:
             program.kill()
-    whole = (0, 0, e2e.CANVAS_W, e2e.CANVAS_H)
-    differing = shots["windows"].differs(shots["linux"], whole, threshold=24)
-    total = e2e.CANVAS_W * e2e.CANVAS_H
-    log(f"intro: {differing} of {total} sampled pixels differ from the Linux program's")
-    check(differing < total // 200, "the intro under Wine is not the Linux program's intro")
+    finally:
+        linux_display.close()
+    log("the Linux program's intro taken")
+
+    program = e2e.Program(ctx.display, ctx.exe, ctx.elsewhere)
+    try:
+        started = time.time()
+        e2e.wait_for_window(ctx.display, program)
+        last = [e2e.wait_for_intro(ctx.display, ctx.layout)]
+
+        def same(shot):
+            last[0] = shot
+            return shot.differs(reference, whole, threshold=24) < total // 200
+        try:
+            shot = e2e.wait_until(ctx.display, same, "the Linux program's intro", 20)
+        except Failure:
+            saved = os.path.join(tempfile.gettempdir(), "cq-wine-intro.png")
+            ctx.display.save(saved)
+            differing = last[0].differs(reference, whole, threshold=24)
+            raise Failure(f"the intro under Wine is not the Linux program's intro: {differing} "
+                          f"of {total} sampled pixels differ (the screen: {saved})")
+        if ctx.screenshot:
+            ctx.display.save(ctx.screenshot)
+        log(f"intro under Wine after {time.time() - started:.1f} s: "
+            f"{shot.differs(reference, whole, threshold=24)} of {total} sampled pixels differ "
+            f"from the Linux program's")
+        focus(ctx.display)
+        e2e.press(ctx.display, "Escape")
+        code, err = program.wait_exit(10)
+        check(code == 0, f"Esc ended it with {code}: {err}")
+    finally:
+        program.kill()
 
 
 def play(ctx, log, by_keys, positions_of):
