@@ -51,6 +51,14 @@ class Wine:
         # Windows' SDL has its own driver; the Linux runs name x11 themselves.
         display.env.pop("SDL_VIDEODRIVER", None)
         self.env = display.env
+        self.desktop = None
+        try:
+            self.start()
+        except BaseException:
+            self.close()
+            raise
+
+    def start(self):
         started = time.time()
         # The server stays until close(); the prefix is made by the first program. The
         # processes that stay with it (services, devices, the desktop) are started here, away
@@ -89,7 +97,8 @@ class Wine:
         subprocess.run(["wineserver", "-k"], env=self.env, timeout=60)
         subprocess.run(["wineserver", "-w"], env=self.env, timeout=60)
         try:
-            self.desktop.wait(10)
+            if self.desktop is not None:
+                self.desktop.wait(10)
         except subprocess.TimeoutExpired:
             self.desktop.kill()
             self.desktop.wait()
