@@ -1,12 +1,8 @@
 #include "app/command_line.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 
 #include "base/paths.h"
@@ -68,15 +64,6 @@ std::string versionText() {
     return std::string("creaquiz ") + CQ_VERSION + "\n";
 }
 
-namespace {
-
-bool isFolder(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-}  // namespace
-
 bool holdsQuizData(const std::string& folder) {
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     for (const char* name : {"config", "database"}) {
@@ -86,16 +73,25 @@ bool holdsQuizData(const std::string& folder) {
     return false;
 }
 
+// The names are cut as text, not through std::filesystem::path, which on Windows would read
+// the UTF-8 of a Cyrillic folder in the ANSI code page.
+std::string programFolder(const std::string& programPath) {
+    const size_t slash = programPath.find_last_of("/\\");
+    if (slash == std::string::npos) return std::string();
+    return programPath.substr(0, slash == 0 ? 1 : slash);  // "/" itself stays
+}
+
 std::string installedDataFolder(const std::string& programPath) {
-    namespace fs = std::filesystem;
-    const fs::path bin = fs::path(programPath).parent_path();
-    return (bin.parent_path() / "share" / "creaquiz").string();
+    const std::string prefix = programFolder(programFolder(programPath));
+    if (prefix.empty() || prefix.back() == '/' || prefix.back() == '\\')
+        return prefix + "share/creaquiz";
+    return prefix + "/share/creaquiz";
 }
 
 bool enterDataFolder(const CommandLine& commandLine) {
     if (!commandLine.dataDir.empty()) {
-        if (chdir(commandLine.dataDir.c_str()) == 0) return true;
-        const int error = errno;
+        const int error = enterFolder(commandLine.dataDir);
+        if (error == 0) return true;
         std::fprintf(stderr, "creaquiz: не удаётся перейти в папку данных %s: %s\n",
                      commandLine.dataDir.c_str(),
                      error == ENOENT    ? "нет такой папки"
@@ -106,14 +102,14 @@ bool enterDataFolder(const CommandLine& commandLine) {
     }
     if (holdsQuizData(".")) return true;
     // The program's own file, symbolic links followed: where a package or `cmake --install`
-    // put it, next to its share/ folder.
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return true;
-    const std::string installed = installedDataFolder(self.string());
+    // put it, next to its share/ folder, or where a Windows download or installer put it, with
+    // the content beside it.
+    const std::string self = programFile();
+    if (self.empty()) return true;
     // Nothing there either (or it cannot be entered): stay, and let the start-up name what it
     // cannot find here.
-    if (holdsQuizData(installed)) [[maybe_unused]]
-        const int entered = chdir(installed.c_str());
+    for (const std::string& folder : {programFolder(self), installedDataFolder(self)}) {
+        if (holdsQuizData(folder) && enterFolder(folder) == 0) break;
+    }
     return true;
 }

@@ -29,6 +29,8 @@ bool holdsQuizData(const std::string& folder);
 
 // share/creaquiz beside the bin/ folder of the program at programPath.
 std::string installedDataFolder(const std::string& programPath);
+// The folder the program at programPath lies in (a Windows download has its content there).
+std::string programFolder(const std::string& programPath);
 
 // Makes the folder to read from the working folder, as above. False after a message on
 // standard error when the folder given with --data cannot be entered.

@@ -1,7 +1,5 @@
 #include "app/form.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -118,11 +116,8 @@ std::string fileProblemMessage(const char* headline, const char* path, int error
             why = std::strerror(error);
             break;
     }
-    std::string folder = "(неизвестна)";
-    if (char* cwd = getcwd(nullptr, 0)) {
-        folder = cwd;
-        std::free(cwd);
-    }
+    std::string folder = currentFolder();
+    if (folder.empty()) folder = "(неизвестна)";
     return std::string(headline) + "\nНе удалось прочесть файл " + resolvePath(path) + ": " + why +
            ".\nПрограмма читает данные из папки " + folder;
 }

@@ -6,6 +6,7 @@
 #include "app/form.h"
 #include "app/platform.h"
 #include "app/process.h"
+#include "base/paths.h"
 #include "widgets/errors.h"
 
 namespace {
@@ -18,6 +19,7 @@ void showFrameworkError(const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    prepareProgramStart(argc, argv);
     platform::prepareProcess();
     const CommandLine commandLine = parseCommandLine(argc, argv);
     switch (commandLine.action) {

@@ -1,5 +1,6 @@
 #include "data/token.h"
 
+#include "base/paths.h"
 #include "data/read_observer.h"
 
 namespace {

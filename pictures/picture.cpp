@@ -270,7 +270,7 @@ PictureDecoder::~PictureDecoder() {
 bool PictureDecoder::decodeJpeg(const char* path, WorkBitmap& out, std::string& error) {
     error.clear();
     if (jpeg_ == nullptr) return false;
-    FILE* f = std::fopen(resolvePath(path).c_str(), "rb");
+    FILE* f = openFile(resolvePath(path), "rb");
     if (f == nullptr) return false;  // the caller reports a missing file
 
     JpegDecoder& jpeg = *jpeg_;
@@ -336,7 +336,7 @@ bool PictureDecoder::decodeJpeg(const char* path, WorkBitmap& out, std::string& 
 
 bool PictureDecoder::decodeBmp(const char* path, WorkBitmap& out, std::string& error) {
     error.clear();
-    FILE* f = std::fopen(resolvePath(path).c_str(), "rb");
+    FILE* f = openFile(resolvePath(path), "rb");
     if (f == nullptr) return false;  // the caller reports a missing file
     std::vector<uint8_t> file;
     const bool read = readWholeFile(f, file);

@@ -6,6 +6,8 @@
 #   install-deps.sh web      building the page (emscripten; SDL2 and libjpeg come as sources)
 #                            and its preview cards
 #   install-deps.sh all      both, and the browser the page's tests run in
+#   install-deps.sh windows  cross-building for Windows (mingw-w64, nasm, NSIS; SDL2 and
+#                            libjpeg come as sources) and running it under Wine with Xvfb
 set -euo pipefail
 what=${1:-desktop}
 # The compiler, CMake and the libraries the program links; configuring the tree also looks for
@@ -25,6 +27,10 @@ desktop=(
 # The page's cards: creaquiz-tool built for this machine, ImageMagick and PT Sans.
 web=(emscripten python3 dpkg-dev gzip build-essential cmake pkg-config libsdl2-dev libx11-dev
   libglu1-mesa-dev libjpeg-dev nlohmann-json3-dev libcli11-dev imagemagick fonts-paratype)
+# mingw-w64 with the posix thread model (std::thread needs it with GCC 12); installing only
+# that variant makes x86_64-w64-mingw32-g++ point to it. Wine 8 runs the 64-bit programs.
+windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools nasm ninja-build dpkg-dev cmake imagemagick
+  nsis wine wine64 fonts-wine xvfb xauth xdotool x11-utils python3)
 # Node.js (with npm) drives the browser; the machines here come with it, Debian has it too.
 browser=(chromium)
 command -v npm >/dev/null || browser+=(nodejs npm)
@@ -33,7 +39,8 @@ case "$what" in
   desktop) pkgs=("${desktop[@]}") ;;
   web) pkgs=("${web[@]}") ;;
   all) pkgs=("${desktop[@]}" "${web[@]}" "${browser[@]}") ;;
-  *) echo "usage: install-deps.sh [run|desktop|web|all]" >&2; exit 2 ;;
+  windows) pkgs=("${windows[@]}") ;;
+  *) echo "usage: install-deps.sh [run|desktop|web|all|windows]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${pkgs[@]}"; do
@@ -45,5 +52,7 @@ fi
 echo "installing: ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+# Another installation may hold dpkg's lock for a while: wait for it.
+$SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y \
+  --no-install-recommends "${missing[@]}"

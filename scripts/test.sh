@@ -7,7 +7,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 scripts/install-deps.sh all
-scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -DCQ_WEB_SITE="$root/build-web/site"
+# The Windows programs and downloads (build-win/), tested under Wine by ctest (label windows)
+# against this build's Linux program. scripts/windows.sh installs mingw-w64, Wine and NSIS and
+# keeps SDL2 and libjpeg-turbo for Windows between runs. Only on amd64 (Wine runs 64-bit
+# Windows programs there); CQ_WINDOWS=0 leaves Windows out.
+windows=(-DCQ_WINDOWS_BUILD=)
+if [ "${CQ_WINDOWS:-1}" != 0 ] && [ "$(dpkg --print-architecture)" = amd64 ]; then
+  scripts/windows.sh build-win
+  windows=(-DCQ_WINDOWS_BUILD="$root/build-win")
+fi
+scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -DCQ_WEB_SITE="$root/build-web/site" "${windows[@]}"
 # The page's preview cards are written by the creaquiz-tool just built.
 CQ_TOOL="$root/build/tools/creaquiz-tool" scripts/web-build.sh content build-web/site
 # The browser is Debian's; puppeteer-core is told not to fetch one of its own.
@@ -36,7 +45,7 @@ suite() {
 suite "the plain suite" build
 
 # The sanitized suite, in a folder of its own. Any report fails the test that caused it.
-scripts/build.sh build-asan -DCQ_SANITIZE=ON -DCQ_WEB_SITE=
+scripts/build.sh build-asan -DCQ_SANITIZE=ON -DCQ_WEB_SITE= -DCQ_WINDOWS_BUILD=
 # SDL unloads Mesa's drivers and libdbus when it shuts down, and LeakSanitizer then cannot tell
 # whose allocations those were. Preloaded, they stay mapped to the end, so what they keep stays
 # theirs; tests/lsan.supp names them should a stack still point there. (They are not ASan's

@@ -1,7 +1,5 @@
 // `lint`: the checker of tools/lint.h run over the root, its diagnostics as file:line:column
 // lines on standard output and a count on standard error.
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
@@ -16,8 +14,8 @@ namespace cqtool {
 namespace {
 
 int runLint(const Context& ctx, bool werror) {
-    if (!ctx.root.empty() && chdir(ctx.root.c_str()) != 0)
-        return usageError("cannot enter --root folder '" + ctx.root + "': " + std::strerror(errno));
+    if (const int why = ctx.root.empty() ? 0 : enterFolder(ctx.root); why != 0)
+        return usageError("cannot enter --root folder '" + ctx.root + "': " + std::strerror(why));
     if (!ctx.layout.empty() && fileReadError(ctx.layout.c_str()) != 0)
         return usageError("cannot read --layout '" + ctx.layout + "'");
     Linter linter;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/paths.h"
 #include "tools/commands.h"
 
 namespace {
@@ -97,6 +98,7 @@ std::string describe(const CLI::App& tool, const CLI::ParseError& error,
 }  // namespace
 
 int main(int argc, char** argv) {
+    prepareProgramStart(argc, argv);
     cqtool::Context ctx;
     CLI::App tool{"Command-line companion of the questionnaire.", "creaquiz-tool"};
     tool.add_option("--root", ctx.root,

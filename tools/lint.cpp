@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "base/cp1251.h"
+#include "base/paths.h"
 #include "data/config.h"
 #include "quiz/startup.h"
 #include "tools/lint_state.h"
@@ -184,7 +185,7 @@ void Linter::opened(const ReadEvent& e, bool missing) {
         if (f.programPath == set[2]) kind = Kind::questions;
     }
     if (!missing) {
-        std::ifstream in(f.realPath, std::ios::binary);
+        std::ifstream in(systemPath(f.realPath), std::ios::binary);
         std::ostringstream content;
         content << in.rdbuf();
         f.bytes = content.str();

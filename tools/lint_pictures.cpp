@@ -29,7 +29,7 @@ void Linter::checkPictures() {
         }
         std::error_code ec;
         const std::string real = resolvePath(image);
-        if (!std::filesystem::is_regular_file(real, ec)) {
+        if (!std::filesystem::is_regular_file(systemPath(real), ec)) {
             reportIn(s.creatureFile, at, Severity::error,
                      "the picture " + shown(image) + " of creature " + shown(creatures[c].id) +
                          " does not exist");
@@ -70,7 +70,7 @@ void Linter::checkLayoutPictures(size_t file) {
                                           : ": the letters are drawn from the font picture instead";
         const Severity severity = n.needed ? Severity::error : Severity::warning;
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(resolvePath(n.path), ec)) {
+        if (!std::filesystem::is_regular_file(systemPath(resolvePath(n.path)), ec)) {
             reportIn(file, at->second, severity, what + " does not exist" + otherwise);
             continue;
         }

@@ -1,7 +1,5 @@
 #include "tools/tool_common.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -27,8 +25,8 @@ namespace {
 // The start-up data sequence under ctx.root, with the ready configuration `variant` read over
 // the configuration when one is named, then ctx.layout.
 bool loadWithVariant(const Context& ctx, const std::string& variant, std::string& error) {
-    if (!ctx.root.empty() && chdir(ctx.root.c_str()) != 0) {
-        error = "cannot enter --root folder '" + ctx.root + "': " + std::strerror(errno);
+    if (const int why = ctx.root.empty() ? 0 : enterFolder(ctx.root); why != 0) {
+        error = "cannot enter --root folder '" + ctx.root + "': " + std::strerror(why);
         return false;
     }
     loadQuizData();

@@ -1,14 +1,16 @@
-// The desktop backend of the window layer: one SDL2 window on an X server whose whole client
-// area is a double-buffered OpenGL 2.1 compatibility context, the message loop blocking on
-// SDL's queue, and SDL's own message box.
+// The desktop backend of the window layer: one SDL2 window (on an X server, or Windows' own)
+// whose whole client area is a double-buffered OpenGL 2.1 compatibility context, the message
+// loop blocking on SDL's queue, and SDL's own message box.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/backends/sdl_common.h"
-#include "app/backends/x11_errors.h"
 #include "app/platform.h"
+#ifndef _WIN32
+#include "app/backends/x11_errors.h"
+#endif
 
 namespace platform {
 namespace {
@@ -46,9 +48,13 @@ bool driverChosen() {
 }
 
 void reportNoDisplay() {
+#ifdef _WIN32
+    std::fprintf(stderr, "Cannot start SDL: %s\n", SDL_GetError());
+#else
     const char* display = std::getenv("DISPLAY");
     std::fprintf(stderr, "Cannot open a display (DISPLAY=%s): no X server answers\n",
                  display != nullptr ? display : "");
+#endif
 }
 
 bool hasVisibleDriver() {
@@ -61,11 +67,17 @@ bool hasVisibleDriver() {
 }  // namespace
 
 bool createMainWindow(const char* caption) {
+#ifdef _WIN32
+    // The window gets the display's own pixels: the manifest declares the program DPI-aware,
+    // and SDL is told so too, so that a 150 % display does not blur a stretched picture.
+    SDL_SetHint("SDL_WINDOWS_DPI_AWARENESS", "permonitorv2");
+#else
     tolerateMessagesToGoneWindows();  // before SDL: it chains to the handler it finds
     // Without a Wayland compositor, trying one only makes its library print a line of its own;
     // SDL_VIDEODRIVER still chooses over this hint.
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (wayland == nullptr || wayland[0] == '\0') SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         if (driverChosen())
             std::fprintf(stderr, "Cannot start SDL: %s\n", SDL_GetError());
