@@ -234,8 +234,8 @@ int runSite(const Context& ctx, const SiteOptions& options) {
         return fail(out.string() + " holds the questionnaire itself: name another folder");
 
     // The questionnaire: each set whose folder is there needs all three files.
-    if (!ctx.root.empty() && chdir(ctx.root.c_str()) != 0)
-        return usageError("cannot enter --root folder '" + ctx.root + "': " + std::strerror(errno));
+    if (const int why = ctx.root.empty() ? 0 : enterFolder(ctx.root); why != 0)
+        return usageError("cannot enter --root folder '" + ctx.root + "': " + std::strerror(why));
     std::vector<int32_t> sets;
     for (int32_t index = 0; index < static_cast<int32_t>(std::size(databasePaths)); ++index) {
         const std::string set = setFolder(databasePaths[index][0]);

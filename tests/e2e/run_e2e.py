@@ -232,16 +232,15 @@ def wait_until(display, predicate, what, timeout=HANG):
     raise Failure("timed out waiting for " + what)
 
 
-def still(display, box=None):
-    """The screen once it holds still: two shots 0.2 s apart that agree (a repaint still on its
-    way, or a picture still loading, makes them differ)."""
-    box = box or (0, 0, CANVAS_W, CANVAS_H)
+def still(display, before=None):
+    """The screen once it holds still: two shots 0.2 s apart that agree byte for byte (a repaint
+    still on its way, or a picture still loading, makes them differ)."""
     deadline = time.time() + HANG
-    before = display.shot()
+    before = before or display.shot()
     while True:
         time.sleep(0.2)
         now = display.shot()
-        if now.differs(before, box, threshold=0) == 0:
+        if now.data == before.data:
             return now
         if time.time() > deadline:
             raise Failure("the screen never held still")
@@ -253,8 +252,7 @@ def click_and_wait(display, point, box, what, before=None, timeout=HANG):
     take effect on the 50 ms timer's next ticks, later when the machine is busy."""
     before = before or display.shot()
     display.click(point[0] + 4, point[1] + 3)
-    wait_until(display, lambda s: s.differs(before, box) > 40, what, timeout)
-    return still(display)
+    return still(display, wait_until(display, lambda s: s.differs(before, box) > 40, what, timeout))
 
 
 def wait_for_window(display, program):
@@ -271,9 +269,8 @@ def wait_for_window(display, program):
 
 def wait_for_intro(display, layout):
     sx, sy = layout.start
-    wait_until(display, lambda s: len(set(s.region((sx, sy, sx + 60, sy + 12)))) > 2,
-               "the intro")
-    return still(display)
+    return still(display, wait_until(
+        display, lambda s: len(set(s.region((sx, sy, sx + 60, sy + 12)))) > 2, "the intro"))
 
 
 # --- the runs -------------------------------------------------------------------------------
@@ -427,8 +424,7 @@ def key_and_wait(display, key, box, what, before=None, timeout=HANG):
     """Presses a key and waits until the canvas box has changed."""
     before = before or display.shot()
     press(display, key)
-    wait_until(display, lambda s: s.differs(before, box) > 40, what, timeout)
-    return still(display)
+    return still(display, wait_until(display, lambda s: s.differs(before, box) > 40, what, timeout))
 
 
 def keys_change_nothing(display, keys, what):
