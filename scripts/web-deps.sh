@@ -11,28 +11,11 @@ if [ -f "$out/lib/libSDL2.a" ] && [ -f "$out/lib/libjpeg.a" ]; then
 fi
 work=$out/src
 mkdir -p "$work" "$out/lib" "$out/include/SDL2"
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
-
-# Source packages need a deb-src entry beside the binary one.
-if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      $SUDO tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
-  else
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $SUDO tee /etc/apt/sources.list.d/debian-src.list >/dev/null
-  fi
-  $SUDO apt-get update -qq
-fi
 export NODE_PATH=/usr/share/nodejs   # emcc needs Debian's node-acorn
 export EMSDK_PYTHON=/usr/bin/python3 # skips a slow python shim
 
+"$(dirname "$0")/sources.sh" "$work"
 cd "$work"
-if ! ls -d SDL2-*/ >/dev/null 2>&1 || ! ls -d libjpeg-turbo-*/ >/dev/null 2>&1; then
-  apt-get source --download-only libsdl2 libjpeg-turbo >/dev/null 2>&1
-  tar xf libsdl2_*.orig.tar.gz
-  tar xf libjpeg-turbo_*.orig.tar.gz
-fi
 sdl=$(ls -d "$work"/SDL2-*/ | head -n 1)
 jpeg=$(ls -d "$work"/libjpeg-turbo-*/ | head -n 1)
 

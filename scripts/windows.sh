@@ -31,18 +31,7 @@ if [ ! -f "$deps/done" ]; then
   [ -w "$cache" ] || $SUDO chown "$(id -u):$(id -g)" "$cache"
   work=$(mktemp -d "$cache/work.XXXXXX")
   trap 'rm -rf "$work"' EXIT
-  # Source packages need a deb-src entry beside the binary one.
-  if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-        $SUDO tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
-    else
-      sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $SUDO tee /etc/apt/sources.list.d/debian-src.list >/dev/null
-    fi
-    $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
-  fi
-  (cd "$work" && apt-get source --download-only libsdl2 libjpeg-turbo >/dev/null 2>&1 &&
-    tar xf libsdl2_*.orig.tar.gz && tar xf libjpeg-turbo_*.orig.tar.gz)
+  "$root/scripts/sources.sh" "$work"
   sdl=$(ls -d "$work"/SDL2-*/ | head -n 1)
   jpeg=$(ls -d "$work"/libjpeg-turbo-*/ | head -n 1)
   rm -rf "$deps.tmp"

@@ -4,6 +4,16 @@
 
 namespace cqtool {
 
+bool takePublicUrl(std::string& url, std::string& error) {
+    if (url.empty()) return true;
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        error = "--public-url must start with https:// or http://: '" + url + "'";
+        return false;
+    }
+    if (url.back() != '/') url += '/';
+    return true;
+}
+
 std::string setFolder(const char* path) {
     const std::string p = path;
     const size_t from = p.find('\\') + 1;

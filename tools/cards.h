@@ -27,6 +27,10 @@ bool fitsAnAddress(const char* id);
 // line breaks as blanks, runs of blanks as one, none at the ends. No-break spaces stay.
 std::string oneLine(const vstring& text);
 
+// The site's public address as the cards write it: it must begin with https:// or http://, and
+// gets the folder's closing slash. False with the message for the author.
+bool takePublicUrl(std::string& url, std::string& error);
+
 // Text for HTML, in an element or in a quoted attribute.
 std::string escapedHtml(const std::string& text);
 

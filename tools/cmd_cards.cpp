@@ -42,13 +42,8 @@ struct CardOptions {
 };
 
 int runCards(const Context& ctx, const CardOptions& options) {
-    std::string publicUrl = options.publicUrl;
-    if (!publicUrl.empty()) {
-        if (publicUrl.rfind("https://", 0) != 0 && publicUrl.rfind("http://", 0) != 0)
-            return usageError("--public-url must start with https:// or http://: '" + publicUrl +
-                              "'");
-        if (publicUrl.back() != '/') publicUrl += '/';
-    }
+    std::string publicUrl = options.publicUrl, urlError;
+    if (!takePublicUrl(publicUrl, urlError)) return usageError(urlError);
     // Both are the caller's paths: read and resolved before the data's folder is entered.
     std::ifstream in(options.page, std::ios::binary);
     std::stringstream read;

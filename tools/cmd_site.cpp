@@ -177,13 +177,8 @@ int fail(const std::string& message) {
 }
 
 int runSite(const Context& ctx, const SiteOptions& options) {
-    std::string publicUrl = options.publicUrl;
-    if (!publicUrl.empty()) {
-        if (publicUrl.rfind("https://", 0) != 0 && publicUrl.rfind("http://", 0) != 0)
-            return usageError("--public-url must start with https:// or http://: '" + publicUrl +
-                              "'");
-        if (publicUrl.back() != '/') publicUrl += '/';
-    }
+    std::string publicUrl = options.publicUrl, urlError;
+    if (!takePublicUrl(publicUrl, urlError)) return usageError(urlError);
     std::error_code ec;
     // The caller's paths, made absolute before the questionnaire's folder is entered.
     const fs::path out = fs::absolute(options.out).lexically_normal();

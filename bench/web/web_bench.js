@@ -41,33 +41,15 @@ const median = (v) => {
 
 // Notes the time of the first animation frame after the first call that puts something on the
 // canvas: a draw call, or for the floor a clear (the program clears before it has anything to
-// show, so its clears do not count).
-function hookFirstFrame(countClear) {
-  const mark = () => {
-    if (window.cqDrawnAt !== undefined) return;
-    window.cqDrawnAt = performance.now();
-    requestAnimationFrame(() => { window.cqFirstFrame = performance.now(); });
-  };
-  const names = countClear ? ['clear', 'drawElements', 'drawArrays'] : ['drawElements', 'drawArrays'];
-  for (const name of names) {
-    const original = WebGLRenderingContext.prototype[name];
-    WebGLRenderingContext.prototype[name] = function (...a) {
-      mark();
-      return original.apply(this, a);
-    };
-  }
-}
-
-const DESKTOP = { width: 1280, height: 704 };
-// A turn is a new drawing buffer and a frame in it, as for the floor, and the screen laid out
-// again in the other layout: the same allowance as the first frame's.
-const TURN_BUDGET = 1.5;
-
-// Notes when the first frame after a turn is drawn in the proportions wanted
-// (window.cqTurnAspect, set with window.cqTurnAt just before the turn): the first draw call (for
-// the floor also a clear) into a canvas of those proportions, then its animation frame.
-function hookTurn(countClear) {
+// show, so its clears do not count). And after a turn (window.cqTurnAspect and window.cqTurnAt
+// set just before it), the time of the animation frame after the first such call into a canvas
+// of the proportions wanted.
+function hookFrames(countClear) {
   const mark = (canvas) => {
+    if (window.cqDrawnAt === undefined) {
+      window.cqDrawnAt = performance.now();
+      requestAnimationFrame(() => { window.cqFirstFrame = performance.now(); });
+    }
     if (window.cqTurnAt === undefined || window.cqTurnDrawnAt !== undefined) return;
     if (Math.abs(canvas.width / canvas.height - window.cqTurnAspect) > 0.02) return;
     window.cqTurnDrawnAt = performance.now();
@@ -83,6 +65,11 @@ function hookTurn(countClear) {
   }
 }
 
+const DESKTOP = { width: 1280, height: 704 };
+// A turn is a new drawing buffer and a frame in it, as for the floor, and the screen laid out
+// again in the other layout: the same allowance as the first frame's.
+const TURN_BUDGET = 1.5;
+
 // Turns a phone held upright on its side and back, after the first frame and a second of rest;
 // the two turns' times in ms.
 async function turns(browser, url, countClear) {
@@ -90,8 +77,7 @@ async function turns(browser, url, countClear) {
   const page = await context.newPage();
   const upright = support.PHONES.iphone;
   await page.setViewport(upright);
-  await page.evaluateOnNewDocument(hookFirstFrame, countClear);
-  await page.evaluateOnNewDocument(hookTurn, countClear);
+  await page.evaluateOnNewDocument(hookFrames, countClear);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.cqFirstFrame !== undefined, { timeout: 60000 });
   await support.sleep(1000);
@@ -116,7 +102,7 @@ async function firstFrame(browser, url, countClear, viewport = DESKTOP) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
-  await page.evaluateOnNewDocument(hookFirstFrame, countClear);
+  await page.evaluateOnNewDocument(hookFrames, countClear);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.cqFirstFrame !== undefined, { timeout: 60000 });
   const ms = await page.evaluate(() => window.cqFirstFrame);
@@ -136,7 +122,7 @@ async function bytes(browser, url) {
     if (r.status() === 200) fetched.push(name);
   });
   await page.setViewport({ width: 1280, height: 704 });
-  await page.evaluateOnNewDocument(hookFirstFrame, false);
+  await page.evaluateOnNewDocument(hookFrames, false);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.cqFirstFrame !== undefined, { timeout: 60000 });
   await page.close();

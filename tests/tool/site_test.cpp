@@ -117,7 +117,9 @@ TEST(ToolSite, ShippedContentBecomesASite) {
     EXPECT_TRUE(has(worker, "const VERSION = '" + version + "';")) << worker;
     EXPECT_TRUE(has(worker, "\"common.data?v=" + version + "\"")) << worker;
     EXPECT_TRUE(has(worker, "\"kolm\": [\"set-kolm.data?v=" + version + "\", \"r/kolm/")) << worker;
-    EXPECT_TRUE(has(readAll(site / "r/varden/red_dragon.html"), "content=\"Красный дракон\""));
+    // The name as the questionnaire binds it, its words on one line.
+    EXPECT_TRUE(
+        has(readAll(site / "r/varden/red_dragon.html"), "content=\"Красный\u00A0дракон\""));
     // No picture was asked for: the cards name none.
     EXPECT_FALSE(fs::exists(site / "r/varden/red_dragon.jpg"));
     EXPECT_FALSE(has(readAll(site / "r/varden/red_dragon.html"), "og:image"));
