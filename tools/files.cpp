@@ -39,17 +39,18 @@ bool writeWholeFile(const fs::path& path, std::string_view bytes, std::string& e
         error = path.parent_path().string() + ": cannot make the folder: " + code.message();
         return false;
     }
-    const fs::path temporary = path.string() + ".part-" + std::to_string(getpid());
-    FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (out == nullptr) {
+    fs::path temporary = path;
+    temporary += ".part-" + std::to_string(getpid());
+    // A stream opened by its path takes any name the system can spell (wide on Windows).
+    std::ofstream out(temporary, std::ios::binary);
+    if (!out) {
         error = path.string() + ": cannot be written: " + std::strerror(errno);
         return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    const int savedErrno = errno;
-    if (std::fclose(out) != 0 || !written) {
-        error =
-            path.string() + ": cannot be written: " + std::strerror(written ? errno : savedErrno);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        error = path.string() + ": cannot be written: " + std::strerror(errno);
         fs::remove(temporary, code);
         return false;
     }
