@@ -58,19 +58,15 @@ char32_t foldCase(char32_t c) {
     return c;
 }
 
-// A phrase's words as they may be inflected: each word's first letter in either case, the rest
-// of its stem (the word less its last two letters, when it has more than three) as written, then
-// up to four more letters.
-struct Stem {
-    std::u32string letters;
-};
-
-std::vector<Stem> stemsOf(const std::u32string& phrase) {
-    std::vector<Stem> stems;
+// A phrase's words as they may be inflected: each word's stem (the word less its last two
+// letters, when it has more than three), matched with its first letter in either case and the
+// rest as written, then up to four more letters.
+std::vector<std::u32string> stemsOf(const std::u32string& phrase) {
+    std::vector<std::u32string> stems;
     std::u32string word;
     auto flush = [&] {
         if (word.empty()) return;
-        stems.push_back({word.size() > 3 ? word.substr(0, word.size() - 2) : word});
+        stems.push_back(word.size() > 3 ? word.substr(0, word.size() - 2) : word);
         word.clear();
     };
     for (char32_t c : phrase) {
@@ -84,11 +80,12 @@ std::vector<Stem> stemsOf(const std::u32string& phrase) {
 }
 
 // Where the phrase stands at `at` (not inside a word), the index just past it; else 0.
-std::size_t phraseAt(const std::u32string& text, std::size_t at, const std::vector<Stem>& stems) {
+std::size_t phraseAt(const std::u32string& text, std::size_t at,
+                     const std::vector<std::u32string>& stems) {
     if (at > 0 && letterOrDigit(text[at - 1])) return 0;
     std::size_t i = at;
     for (std::size_t w = 0; w < stems.size(); ++w) {
-        const std::u32string& stem = stems[w].letters;
+        const std::u32string& stem = stems[w];
         if (i + stem.size() > text.size() || foldCase(text[i]) != foldCase(stem[0])) return 0;
         if (text.compare(i + 1, stem.size() - 1, stem, 1, stem.size() - 1) != 0) return 0;
         i += stem.size();
@@ -147,7 +144,7 @@ bool encodeAuthorText(std::string_view utf8, std::string& out, EncodeFailure& fa
         if (text[i] == ' ' && text[i + 1] == U'\u2014') text[i] = kNoBreak;
     // The words of each phrase of several words, as they are inflected.
     for (const std::u32string& phrase : unbroken) {
-        const std::vector<Stem> stems = stemsOf(phrase);
+        const std::vector<std::u32string> stems = stemsOf(phrase);
         if (stems.size() < 2) continue;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const std::size_t end = phraseAt(text, i, stems);

@@ -171,20 +171,6 @@ if you want another look. The guide for authors (docs/authoring.md in creaquiz's
 `man creaquiz-tool`) tells what every tag and setting does.
 )";
 
-// Where the installed creaquiz keeps its content (<prefix>/share/creaquiz), or, for a tool run
-// from the build tree it was built in, the sources' content folder.
-fs::path installedContent() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path installed = self.parent_path().parent_path() / "share" / "creaquiz";
-#ifdef CQ_SOURCE_CONTENT
-    if (!ec && !fs::is_directory(installed / "intf_gfx", ec) &&
-        fs::equivalent(self.parent_path(), CQ_TOOL_BUILD_DIR, ec))
-        return CQ_SOURCE_CONTENT;
-#endif
-    return installed;
-}
-
 // A 256 x 256 picture of each creature: its emblem in warm colours on a dark round glow.
 std::string drawCreature(const std::string& id) {
     constexpr int side = 256;
@@ -291,7 +277,8 @@ int runNew(const std::string& folder) {
     std::error_code ec;
     if (fs::exists(dir, ec) && !(fs::is_directory(dir, ec) && fs::is_empty(dir, ec)))
         return fail(dir.string() + " already exists: name a new or empty folder");
-    const fs::path content = installedContent();
+    // The installed content (or, run from its build tree, the sources').
+    const fs::path content = installedFolder("", "intf_gfx", CQ_SOURCE_CONTENT);
     std::string config, error;
     if (!starterConfig(content, config, error))
         return fail(error +

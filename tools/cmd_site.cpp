@@ -62,20 +62,6 @@ struct SiteOptions {
     bool noCards = false;
 };
 
-// The page files: installed beside the tool (<prefix>/share/creaquiz/web), or, for a tool run
-// from the build tree it was built in, the page that tree's browser build made.
-fs::path defaultPageFiles() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path installed = self.parent_path().parent_path() / "share" / "creaquiz" / "web";
-#ifdef CQ_BUILD_PAGE_FILES
-    if (!ec && !fs::exists(installed / "creaquiz.wasm", ec) &&
-        fs::equivalent(self.parent_path(), CQ_TOOL_BUILD_DIR, ec))
-        return CQ_BUILD_PAGE_FILES;
-#endif
-    return installed;
-}
-
 // 64-bit FNV-1a: what tells one build's files from another's.
 struct Fingerprint {
     uint64_t value = 0xcbf29ce484222325ull;
@@ -182,8 +168,9 @@ int runSite(const Context& ctx, const SiteOptions& options) {
     std::error_code ec;
     // The caller's paths, made absolute before the questionnaire's folder is entered.
     const fs::path out = fs::absolute(options.out).lexically_normal();
-    const fs::path pageFiles =
-        options.pageFiles.empty() ? defaultPageFiles() : fs::absolute(options.pageFiles);
+    const fs::path pageFiles = options.pageFiles.empty()
+                                   ? installedFolder("web", "creaquiz.wasm", CQ_BUILD_PAGE_FILES)
+                                   : fs::absolute(options.pageFiles);
     const fs::path root = fs::absolute(ctx.root.empty() ? "." : ctx.root).lexically_normal();
 
     // The page files.

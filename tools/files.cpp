@@ -9,6 +9,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "base/paths.h"
+
 namespace fs = std::filesystem;
 
 namespace cqtool {
@@ -61,6 +63,18 @@ bool writeWholeFile(const fs::path& path, std::string_view bytes, std::string& e
         return false;
     }
     return true;
+}
+
+fs::path installedFolder(const std::string& under, const std::string& marker,
+                         const fs::path& inBuildTree) {
+    const fs::path self = systemPath(programFile());
+    fs::path installed = self.parent_path().parent_path() / "share" / "creaquiz";
+    if (!under.empty()) installed /= under;
+    std::error_code ec;
+    if (!self.empty() && !fs::exists(installed / marker, ec) &&
+        fs::equivalent(self.parent_path(), CQ_TOOL_BUILD_DIR, ec))
+        return inBuildTree;
+    return installed;
 }
 
 }  // namespace cqtool

@@ -15,4 +15,10 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::s
 // above it; false with a message naming the file when that fails (then nothing is left behind).
 bool writeWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
+// A folder the installed creaquiz keeps beside the tool, <prefix>/share/creaquiz/`under`; or, for
+// a tool run from the build tree it was built in, `inBuildTree` when the installed folder holds
+// no `marker`.
+std::filesystem::path installedFolder(const std::string& under, const std::string& marker,
+                                      const std::filesystem::path& inBuildTree);
+
 }  // namespace cqtool

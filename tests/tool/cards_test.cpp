@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,10 +46,7 @@ struct Content {
         dir.write("database/tessor/creabase.txt", "<creature> orc\n");
     }
     std::string read(const std::string& relative) const {
-        std::ifstream in(dir.path(relative), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return cqtest::readBytes(dir.path(relative));
     }
 };
 
@@ -157,9 +155,9 @@ TEST(ToolCards, IdsThatNameAnAddressAndTextsOnOneLine) {
                   "<creature> az <name> \"  Лесной \t  житель\\n  \" "
                   "<shortdesc> \"Сидит   в лесу,\n\n   и всё.  \"\n");
     dir.write("database/varden/creaques.txt", "");
-    const cqtest::ProcessRun run = cqtest::runCaptured(
-        {CQ_TOOL_PATH, "--root", dir.path("."), "cards", "--page", dir.path("page.html"), "--site",
-         dir.path("site")});
+    const cqtest::ProcessRun run =
+        cqtest::runCaptured({CQ_TOOL_PATH, "--root", dir.path("."), "cards", "--page",
+                             dir.path("page.html"), "--site", dir.path("site")});
     ASSERT_EQ(0, run.exitCode) << run.err;
     EXPECT_TRUE(has(run.out, "r/varden/az.jpg\t\tЛесной житель\tСидит в лесу, и всё.\n"))
         << run.out;
@@ -172,12 +170,7 @@ TEST(ToolCards, IdsThatNameAnAddressAndTextsOnOneLine) {
         EXPECT_TRUE(has(run.err, std::string("'") + id + "' gets no card")) << id << run.err;
         EXPECT_FALSE(has(run.out, std::string("/") + id + ".jpg")) << id;
     }
-    const std::string page = [&] {
-        std::ifstream in(dir.path("site/r/varden/az.html"), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }();
+    const std::string page = cqtest::readBytes(dir.path("site/r/varden/az.html"));
     EXPECT_TRUE(has(page, "<meta property=\"og:title\" content=\"Лесной житель\">")) << page;
     EXPECT_TRUE(has(page, "<meta name=\"twitter:description\" content=\"Сидит в лесу, и всё.\">"))
         << page;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,12 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using cqtest::readBytes;
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -75,7 +71,7 @@ std::map<std::string, std::string> tree(const fs::path& root) {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(root))
         if (e.is_regular_file())
-            out[fs::relative(e.path(), root).generic_string()] = readAll(e.path());
+            out[fs::relative(e.path(), root).generic_string()] = readBytes(e.path());
     return out;
 }
 
@@ -93,19 +89,19 @@ TEST(ToolSite, ShippedContentBecomesASite) {
     for (const auto& [path, bytes] : tree(content))
         if (path.rfind("config/", 0) == 0 || path.rfind("intf_gfx/", 0) == 0)
             expected["/" + path] = bytes;
-    EXPECT_EQ(unpack(readAll(site / "common.data")), expected);
+    EXPECT_EQ(unpack(readBytes(site / "common.data")), expected);
     for (const char* set : {"varden", "tessor", "kolm"}) {
         expected.clear();
         for (const auto& [path, bytes] : tree(content))
             if (path.rfind(std::string("database/") + set + "/", 0) == 0 ||
                 path.rfind(std::string("pics/") + set + "/", 0) == 0)
                 expected["/" + path] = bytes;
-        EXPECT_EQ(unpack(readAll(site / ("set-" + std::string(set) + ".data"))), expected) << set;
+        EXPECT_EQ(unpack(readBytes(site / ("set-" + std::string(set) + ".data"))), expected) << set;
     }
-    EXPECT_EQ(readAll(site / "icons/icon-192.png"), "program file icons/icon-192.png");
+    EXPECT_EQ(readBytes(site / "icons/icon-192.png"), "program file icons/icon-192.png");
 
     const std::string version = run.out.substr(run.out.find("(version ") + 9, 18);
-    const std::string index = readAll(site / "index.html");
+    const std::string index = readBytes(site / "index.html");
     EXPECT_TRUE(has(index, "<head>\n<base href=\"./\">\n")) << index;
     EXPECT_TRUE(has(index,
                     "const sets = {\"varden\":\"varden\",\"alt_varden\":\"varden\","
@@ -113,16 +109,16 @@ TEST(ToolSite, ShippedContentBecomesASite) {
                     "const build = '" +
                         version + "';"))
         << index;
-    const std::string worker = readAll(site / "sw.js");
+    const std::string worker = readBytes(site / "sw.js");
     EXPECT_TRUE(has(worker, "const VERSION = '" + version + "';")) << worker;
     EXPECT_TRUE(has(worker, "\"common.data?v=" + version + "\"")) << worker;
     EXPECT_TRUE(has(worker, "\"kolm\": [\"set-kolm.data?v=" + version + "\", \"r/kolm/")) << worker;
     // The name as the questionnaire binds it, its words on one line.
     EXPECT_TRUE(
-        has(readAll(site / "r/varden/red_dragon.html"), "content=\"Красный\u00A0дракон\""));
+        has(readBytes(site / "r/varden/red_dragon.html"), "content=\"Красный\u00A0дракон\""));
     // No picture was asked for: the cards name none.
     EXPECT_FALSE(fs::exists(site / "r/varden/red_dragon.jpg"));
-    EXPECT_FALSE(has(readAll(site / "r/varden/red_dragon.html"), "og:image"));
+    EXPECT_FALSE(has(readBytes(site / "r/varden/red_dragon.html"), "og:image"));
     // Nothing of the making is left beside it.
     for (const auto& e : fs::directory_iterator(out.root()))
         EXPECT_EQ(e.path().filename(), "site") << e.path();
@@ -163,7 +159,7 @@ TEST(ToolSite, ForceKeepsWhatSiteDidNotWrite) {
     EXPECT_FALSE(fs::exists(site / "set-kolm.data"));
     EXPECT_FALSE(fs::exists(site / "r/kolm"));
     EXPECT_TRUE(fs::exists(site / "set-tessor.data"));
-    EXPECT_EQ(readAll(site / "notes/keep.txt"), "the author's");
+    EXPECT_EQ(readBytes(site / "notes/keep.txt"), "the author's");
 }
 
 // What site refuses: each named, exit status 1, and no site where it was to go.
@@ -260,7 +256,7 @@ TEST(ToolNew, StarterLintsAndBecomesASite) {
     const cqtest::TempDir again{"cq-new-again"};
     ASSERT_EQ(0, tool({"encode", q + "/src", again.str()}).exitCode);
     for (const auto& [path, bytes] : tree(again.root()))
-        EXPECT_EQ(readAll(fs::path(q) / path), bytes) << path;
+        EXPECT_EQ(readBytes(fs::path(q) / path), bytes) << path;
     const cqtest::ProcessRun twice = tool({"new", q});
     EXPECT_EQ(1, twice.exitCode);
     EXPECT_TRUE(has(twice.err, "already exists")) << twice.err;
@@ -273,12 +269,12 @@ TEST(ToolNew, StarterLintsAndBecomesASite) {
         // Pictures where ImageMagick is, and a word where it is not.
         if (!has(site.err, "the cards carry no picture")) {
             const std::string jpeg =
-                readAll(work.root() / "site/r/varden" / (std::string(id) + ".jpg"));
+                readBytes(work.root() / "site/r/varden" / (std::string(id) + ".jpg"));
             ASSERT_GT(jpeg.size(), 1000u) << id;
             EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8") << id;
         }
     }
-    EXPECT_TRUE(has(readAll(work.root() / "site/index.html"), "const set = 'varden'"));
+    EXPECT_TRUE(has(readBytes(work.root() / "site/index.html"), "const set = 'varden'"));
 }
 
 }  // namespace
