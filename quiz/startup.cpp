@@ -50,7 +50,7 @@ std::vector<const char*> findUtf8QuizFiles() {
     for (const char* path : paths) {
         // Only files: a folder opens for reading here but yields only read errors.
         if (fileReadError(path) != 0) continue;
-        FILE* in = std::fopen(resolvePath(path).c_str(), "rb");
+        FILE* in = openFile(resolvePath(path), "rb");
         if (in == nullptr) continue;
         std::string bytes;
         char buffer[65536];
