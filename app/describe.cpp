@@ -14,28 +14,7 @@ constexpr int kStart = 0, kExit = 1, kCredits = 2, kFirstAnswer = 10;
 
 // A widget's text as words: UTF-8, the colour codes gone, tabs as blanks; null gives "".
 std::string words(const char* text) {
-    std::string shown = cq::shownTextUtf8(text);
-    std::replace(shown.begin(), shown.end(), '\t', ' ');
-    return shown;
-}
-
-// A text's paragraphs: its lines, blanks at their ends trimmed, empty ones left out.
-std::vector<std::string> paragraphs(const char* text) {
-    std::vector<std::string> out;
-    std::string line;
-    auto flush = [&] {
-        const size_t a = line.find_first_not_of(' '), b = line.find_last_not_of(' ');
-        if (a != std::string::npos) out.push_back(line.substr(a, b - a + 1));
-        line.clear();
-    };
-    for (char c : words(text)) {
-        if (c == '\n' || c == '\r')
-            flush();
-        else
-            line += c;
-    }
-    flush();
-    return out;
+    return cq::shownWordsUtf8(text);
 }
 
 const char* screenName(int32_t state) {
@@ -78,7 +57,7 @@ platform::ScreenDescription describeScreen(int32_t state) {
     d.canvasHeight = settings.window_height;
     auto say = [&d](const wText* w, bool heading = false) {
         if (w == nullptr || !w->visible) return;
-        for (std::string& p : paragraphs(w->text)) {
+        for (std::string& p : cq::shownParagraphsUtf8(w->text)) {
             d.texts.push_back({heading, std::move(p)});
             heading = false;  // a heading is its first paragraph
         }

@@ -71,6 +71,7 @@ bool enterQuestion() {
 }
 
 ScoreResult enterResult() {
+    if (const platform::Page* page = platform::page()) page->awaitPictures();
     const ScoreResult r = computeResult();
     composeResult(r);
     startButton->SetOnClick(onStart, 0);

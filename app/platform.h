@@ -143,6 +143,10 @@ struct Page {
     // between the other handlers.
     void (*describeScreen)(const ScreenDescription& description);
     void (*setPressHandler)(PressHandler handler);
+    // The creatures' pictures come after the program, in the background: returns once they are
+    // there, or once they cannot come (the result then shows without them). The page stays
+    // responsive meanwhile.
+    void (*awaitPictures)();
 };
 const Page* page();
 

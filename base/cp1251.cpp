@@ -1,5 +1,7 @@
 #include "base/cp1251.h"
 
+#include <algorithm>
+
 namespace cq {
 
 std::string cp1251ToUtf8(std::string_view text) {
@@ -186,6 +188,30 @@ std::string shownTextUtf8(const char* text) {
         if (c < 1 || c > 8) kept += *p;
     }
     return cp1251ToUtf8(kept);
+}
+
+std::string shownWordsUtf8(const char* text) {
+    std::string shown = shownTextUtf8(text);
+    std::replace(shown.begin(), shown.end(), '\t', ' ');
+    return shown;
+}
+
+std::vector<std::string> shownParagraphsUtf8(const char* text) {
+    std::vector<std::string> out;
+    std::string line;
+    auto flush = [&] {
+        const size_t a = line.find_first_not_of(' '), b = line.find_last_not_of(' ');
+        if (a != std::string::npos) out.push_back(line.substr(a, b - a + 1));
+        line.clear();
+    };
+    for (char c : shownWordsUtf8(text)) {
+        if (c == '\n' || c == '\r')
+            flush();
+        else
+            line += c;
+    }
+    flush();
+    return out;
 }
 
 }  // namespace cq

@@ -15,6 +15,7 @@ what=${1:-desktop}
 run=(
   g++ make cmake
   libsdl2-dev libx11-dev libglu1-mesa-dev libjpeg-dev nlohmann-json3-dev libcli11-dev
+  pkg-config zlib1g-dev libbrotli-dev
 )
 desktop=(
   "${run[@]}" build-essential pkg-config git python3 libfreetype-dev
@@ -25,8 +26,9 @@ desktop=(
   lintian appstream gzip
 )
 # The page's cards: creaquiz-tool built for this machine, ImageMagick and PT Sans.
-web=(emscripten python3 dpkg-dev gzip build-essential cmake pkg-config libsdl2-dev libx11-dev
-  libglu1-mesa-dev libjpeg-dev nlohmann-json3-dev libcli11-dev imagemagick fonts-paratype)
+web=(emscripten python3 dpkg-dev gzip brotli build-essential cmake pkg-config libsdl2-dev libx11-dev
+  libglu1-mesa-dev libjpeg-dev nlohmann-json3-dev libcli11-dev zlib1g-dev libbrotli-dev imagemagick
+  fonts-paratype)
 # mingw-w64 with the posix thread model (std::thread needs it with GCC 12); installing only
 # that variant makes x86_64-w64-mingw32-g++ point to it. Wine 8 runs the 64-bit programs.
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools nasm ninja-build dpkg-dev cmake imagemagick

@@ -34,6 +34,12 @@ cp packaging/icons/creaquiz-64.png "$page/icon.png"
 cp packaging/icons/creaquiz-192.png "$page/icons/icon-192.png"
 cp packaging/icons/creaquiz-512.png "$page/icons/icon-512.png"
 cp packaging/icons/creaquiz-maskable-512.png "$page/icons/icon-maskable-512.png"
+# The program compressed once, as hard as gzip and Brotli go, for hosts that send a file's .gz or
+# .br twin as it is; creaquiz-tool site copies these instead of compressing the program again.
+for f in "$page/creaquiz.js" "$page/creaquiz.wasm"; do
+  gzip -9 -n -k -f "$f"
+  brotli -q 11 -k -f "$f"
+done
 # The site is laid out by creaquiz-tool for this machine: the one named in CQ_TOOL (the test
 # command's own build), else one built in a folder of its own.
 tool=${CQ_TOOL:-}

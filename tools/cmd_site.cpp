@@ -3,11 +3,16 @@
 // service worker, manifest and icons) and the questionnaire's own files:
 //   index.html, creaquiz.js, creaquiz.wasm   the page and the program (icon.png its icon)
 //   common.data                              configuration, interface pictures, font
-//   set-<name>.data                          one questionnaire: its database folder and pictures
+//   set-<name>.data                          one questionnaire's texts: its database folder
+//   pics-<name>.data                         its pictures, which the page loads in the background
 //   r/<set>/<creature>.html, .jpg            the page with the creature's preview card and the
 //                                            card's picture (made with ImageMagick)
 //   manifest.webmanifest, icons/             installing the page as an app
 //   sw.js                                    the service worker: this build's files, offline
+//   <file>.gz, <file>.br                     the page's, the program's and the packages' bytes
+//                                            compressed, for hosts that send them as they are
+// The page shows the questionnaire's first screen in HTML at once (tools/early.h), and each card
+// page its creature's name and description, while the program is on its way.
 // The site is made in a folder beside OUT and moved into it whole: a failure leaves OUT as it
 // was. OUT must be empty or new, unless --force; then what an earlier `site` wrote there and
 // this one does not is removed, and nothing else (OUT/.creaquiz-site lists what `site` wrote).
@@ -37,6 +42,8 @@
 #include "tools/card_pictures.h"
 #include "tools/cards.h"
 #include "tools/commands.h"
+#include "tools/compress.h"
+#include "tools/early.h"
 #include "tools/files.h"
 #include "tools/package.h"
 
@@ -157,6 +164,71 @@ std::string realFolder(const std::string& programPath) {
     return fs::is_directory(real, ec) ? real : "";
 }
 
+// The first screen of each layout the page may show (the portrait one where the questionnaire
+// has it), and the texts of the configuration and of each ready configuration. The
+// configuration is as it was read before, after.
+struct Early {
+    std::vector<EarlyLayout> layouts;
+    EarlyTexts texts;
+    std::vector<std::pair<std::string, EarlyTexts>> variants;
+};
+Early readEarly() {
+    Early early;
+    early.layouts.push_back(earlyLayout("landscape"));
+    early.texts = earlyTexts();
+    if (fileReadError(kPortraitLayoutPath) == 0) {
+        rereadLayout(kConfigPath, kPortraitLayoutPath);
+        early.layouts.push_back(earlyLayout("portrait"));
+    }
+    for (const CalculatorWord& c : calculatorWords()) {
+        const std::string file = std::string("config\\variants\\") + c.word + ".txt";
+        if (fileReadError(file.c_str()) != 0) continue;
+        rereadLayout(file.c_str(), nullptr);
+        early.variants.emplace_back(c.word, earlyTexts());
+    }
+    rereadLayout(kConfigPath, nullptr);
+    return early;
+}
+
+// Beside each file a browser fetches as it is (the page, its program, its packages), the same
+// bytes compressed with gzip and Brotli, where that makes them smaller. The program's own twins
+// come with the page files when they are there (compressed harder, once, as the page was built).
+bool compressTwins(Stage& stage, const fs::path& pageFiles, std::string& error) {
+    if (const std::string missing = compressorsUnavailable(); !missing.empty()) {
+        std::cerr << "creaquiz-tool: site: no compressed copies of the files: missing " << missing
+                  << "\n";
+        return true;
+    }
+    std::error_code ec;
+    const std::vector<std::string> files = stage.files;
+    for (const std::string& f : files) {
+        const std::string ext = fs::path(f).extension().string();
+        if (ext != ".html" && ext != ".js" && ext != ".wasm" && ext != ".data" &&
+            ext != ".webmanifest")
+            continue;
+        std::string bytes, packed;
+        if (fs::is_regular_file(pageFiles / (f + ".gz"), ec) &&
+            fs::is_regular_file(pageFiles / (f + ".br"), ec)) {
+            for (const char* suffix : {".gz", ".br"})
+                if (!readWholeFile(pageFiles / (f + suffix), packed, error) ||
+                    !stage.add(f + suffix, packed, error))
+                    return false;
+            continue;
+        }
+        if (!readWholeFile(stage.dir / f, bytes, error)) return false;
+        // What gzip cannot make a twentieth smaller (pictures) Brotli cannot either.
+        for (const auto& [suffix, encode] : {std::pair{".gz", &gzipped}, {".br", &brotlied}}) {
+            if (!encode(bytes, packed)) {
+                error = f + ": cannot be compressed";
+                return false;
+            }
+            if (packed.size() * 20 >= bytes.size() * 19) break;
+            if (!stage.add(f + suffix, packed, error)) return false;
+        }
+    }
+    return true;
+}
+
 int fail(const std::string& message) {
     std::cerr << "creaquiz-tool: site: " << message << "\n";
     return 1;
@@ -242,6 +314,8 @@ int runSite(const Context& ctx, const SiteOptions& options) {
         return fail((root / resolvePath(kConfigPath)).string() + " chooses the set " +
                     setFolder(databasePaths[chosen][0]) + ", which has no folder under database/");
 
+    const Early early = readEarly();
+
     // The site is made beside OUT.
     Stage stage;
     stage.dir =
@@ -259,18 +333,29 @@ int runSite(const Context& ctx, const SiteOptions& options) {
     std::vector<std::string> folders;
     for (const char* name : {"config", "intf_gfx"})
         if (const std::string real = realFolder(name); !real.empty()) folders.push_back(real);
+    // What the first screen needs comes first (the critical path, whose sizes the page shows
+    // its progress by); each set's pictures, needed only by the result, come after.
+    std::map<std::string, size_t> critical;
+    for (const char* f : {"creaquiz.js", "creaquiz.wasm"})
+        critical[f] = fs::file_size(stage.dir / f, ec);
     std::string bytes;
     if (!package(folders, bytes, error) || !stage.add("common.data", bytes, error))
         return fail(error);
+    critical["common.data"] = bytes.size();
     fingerprint.add(bytes);
     std::vector<std::string> setNames;
     for (const int32_t index : sets) {
         const std::string set = setFolder(databasePaths[index][0]);
         setNames.push_back(set);
-        folders = {realFolder("database\\" + set)};
+        if (!package({realFolder("database\\" + set)}, bytes, error) ||
+            !stage.add("set-" + set + ".data", bytes, error))
+            return fail(error);
+        critical["set-" + set + ".data"] = bytes.size();
+        fingerprint.add(bytes);
+        folders.clear();
         if (const std::string pics = realFolder("pics\\" + set); !pics.empty())
             folders.push_back(pics);
-        if (!package(folders, bytes, error) || !stage.add("set-" + set + ".data", bytes, error))
+        if (!package(folders, bytes, error) || !stage.add("pics-" + set + ".data", bytes, error))
             return fail(error);
         fingerprint.add(bytes);
     }
@@ -290,11 +375,20 @@ int runSite(const Context& ctx, const SiteOptions& options) {
                        jsonString(setFolder(databasePaths[c.database_set][0]));
     }
     variantSets += "}";
-    const std::string page =
-        replaceAll(replaceAll(replaceAll(pageTemplate, "@VARIANT_SETS@", variantSets),
-                              "@DEFAULT_SET@", setFolder(databasePaths[chosen][0])),
-                   "@BUILD@", version);
-    if (!stage.add("index.html", replaceAll(page, kCardMarker, "<base href=\"./\">"), error))
+    std::string sizes = "{";
+    for (const auto& [file, size] : critical)
+        sizes += (sizes.size() > 1 ? "," : "") + jsonString(file) + ":" + std::to_string(size);
+    sizes += "}";
+    const std::string page = replaceAll(
+        replaceAll(replaceAll(replaceAll(replaceAll(pageTemplate, "@VARIANT_SETS@", variantSets),
+                                         "@DEFAULT_SET@", setFolder(databasePaths[chosen][0])),
+                              "@BUILD@", version),
+                   "@SIZES@", sizes),
+        "@EARLY_TEXTS@", earlyTextsJson(early.variants));
+    if (!stage.add("index.html",
+                   replaceAll(replaceAll(page, kCardMarker, "<base href=\"./\">"), kEarlyMarker,
+                              earlyScreen(early.layouts, early.texts)),
+                   error))
         return fail(error);
 
     // A card per creature of every set.
@@ -339,7 +433,11 @@ int runSite(const Context& ctx, const SiteOptions& options) {
             }
             const Card card{set, id, oneLine(creature.name), oneLine(creature.shortdesc)};
             const std::string where = "r/" + set + "/" + id;
-            if (!stage.add(where + ".html", cardPage(page, card, publicUrl, pictured), error))
+            const EarlyCreature shown{card.name, card.description};
+            if (!stage.add(where + ".html",
+                           replaceAll(cardPage(page, card, publicUrl, pictured), kEarlyMarker,
+                                      earlyScreen(early.layouts, early.texts, &shown)),
+                           error))
                 return fail(error);
             cardPages[set].push_back(where + ".html");
             if (pictured)
@@ -370,7 +468,8 @@ int runSite(const Context& ctx, const SiteOptions& options) {
         if (std::string(f).rfind("creaquiz.", 0) != 0) core.push_back(f);
     std::string bySet = "{";
     for (const std::string& set : setNames) {
-        std::vector<std::string> files = {"set-" + set + ".data?v=" + version};
+        std::vector<std::string> files = {"set-" + set + ".data?v=" + version,
+                                          "pics-" + set + ".data?v=" + version};
         for (const std::string& p : cardPages[set]) files.push_back(p);
         bySet += (bySet.size() > 1 ? ", " : "") + jsonString(set) + ": " + jsonList(files);
     }
@@ -379,6 +478,7 @@ int runSite(const Context& ctx, const SiteOptions& options) {
         replaceAll(replaceAll(workerTemplate, "@VERSION@", version), "@CORE@", jsonList(core)),
         "@SETS@", bySet);
     if (!stage.add("sw.js", worker, error)) return fail(error);
+    if (!compressTwins(stage, pageFiles, error)) return fail(error);
     std::string list;
     for (const std::string& f : stage.files) list += f + "\n";
     if (!stage.add(kListName, list, error)) return fail(error);

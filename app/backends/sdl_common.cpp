@@ -193,7 +193,9 @@ bool makeOpenGLPanelCurrent() {
 }
 
 void swapBuffers() {
-    if (sdl::window != nullptr) SDL_GL_SwapWindow(sdl::window);
+    if (sdl::window == nullptr) return;
+    SDL_GL_SwapWindow(sdl::window);
+    if (sdl::state.presented != nullptr) sdl::state.presented();
 }
 
 void setPaintHandler(PaintHandler handler) {

@@ -27,6 +27,8 @@ struct State {
     TimerHandler timer = nullptr;
     KeyHandler keyDown = nullptr;
     TurnHandler turn = nullptr;
+    // Called after each frame is handed to the screen.
+    void (*presented)() = nullptr;
 };
 extern State state;
 // The window, the context and the loop's end, as the backends name them.

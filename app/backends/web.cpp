@@ -85,6 +85,15 @@ EM_JS(void, pageSetResult, (const char* positions, const char* summary, const ch
     if (Module.cqShowResult)
         Module.cqShowResult(UTF8ToString(positions), UTF8ToString(summary), UTF8ToString(creature));
 });
+// The creatures' pictures (web.html's cqPictures), asked for now if they were not yet: 1 while
+// they are still on their way.
+EM_JS(int, pagePicturesPending, (), {
+    return Module.cqPicturesPending && Module.cqPicturesPending() ? 1 : 0;
+});
+// The program's first frame is on the screen: the page's own HTML of the first screen gives way.
+EM_JS(void, pageFirstFrame, (), {
+    if (Module.cqFirstFrame) Module.cqFirstFrame();
+});
 // clang-format on
 
 Orientation areaOrientation() {
@@ -168,6 +177,10 @@ bool createMainWindow(const char*) {
         page_.fragment.resize(static_cast<size_t>(length));
     }
     page_.shown = areaOrientation();
+    sdl::state.presented = [] {
+        sdl::state.presented = nullptr;
+        pageFirstFrame();
+    };
     sdl::quitRequested = false;
     sdl::startTimer();
     return true;
@@ -298,8 +311,12 @@ void setPressHandler(PressHandler handler) {
     page_.press = handler;
 }
 
-constexpr Page kPage{setContentAspect, orientationShown, sharedResult,
-                     publishResult,    describeScreen,   setPressHandler};
+void awaitPictures() {
+    while (pagePicturesPending() != 0) emscripten_sleep(50);
+}
+
+constexpr Page kPage{setContentAspect, orientationShown, sharedResult, publishResult,
+                     describeScreen,   setPressHandler,  awaitPictures};
 
 }  // namespace
 

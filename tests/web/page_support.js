@@ -258,6 +258,7 @@ class Page {
     const t0 = Date.now();
     await p.page.goto(url, { waitUntil: 'load' });
     if (waitForFrame) {
+      await p.waitForProgram();
       await p.waitUntil((s) => s.variety([0, 0, canvas.width, 30]) > 20, 'the first frame');
       p.firstFrameMs = Date.now() - t0;
     }
@@ -305,7 +306,15 @@ class Page {
     }
   }
 
+  // The page's HTML of the first screen stands where the canvas will be until the program has
+  // drawn its first frame: what is seen after this is the program's.
+  async waitForProgram() {
+    await this.page.waitForFunction(() => !document.body.classList.contains('cq-early'),
+                                    { timeout: HANG_MS, polling: 50 });
+  }
+
   async waitForIntro(layout) {
+    await this.waitForProgram();
     const [sx, sy] = layout.start;
     await this.waitUntil((s) => s.variety([sx, sy, sx + 60, sy + 12]) > 2, 'the intro');
     return this.waitForStill(WHOLE);

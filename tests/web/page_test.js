@@ -11,7 +11,8 @@
 // status is 1 when any of them failed.
 // Cases: first-frame, play, keys, shared, fragments, exit, missing, variant, input, desktop;
 // on phones held upright: phone-play (with turns), phone-measure, phone-missing; sharing and
-// keeping the page: share, share-phone, share-copy, cards, manifest, offline, versions.
+// keeping the page: share, share-phone, share-copy, cards, manifest, offline, versions; before
+// the program is there: early-text, early-tap, early-pictures, early-failure.
 'use strict';
 
 const fs = require('fs');
@@ -349,6 +350,7 @@ const cases = {
 
 // The intro held upright: its start button has been drawn.
 async function waitForTallIntro(page) {
+  await page.waitForProgram();
   const b = tallButton('txtb_start');
   await page.waitUntil((s) => s.variety([b.x, b.y, b.x + 60, b.y + b.height]) > 2, 'the intro');
   return page.waitForStill(TALL_WHOLE);
@@ -835,7 +837,7 @@ async function keptOffline(page) {
     const cache = await caches.open('creaquiz-' + cqBuild);
     const kept = (await cache.keys()).map((r) => new URL(r.url));
     const has = (file, version) => kept.some((u) => u.pathname.endsWith('/' + file) && (!version || u.search === '?v=' + cqBuild));
-    return ['creaquiz.js', 'creaquiz.wasm', 'common.data', `set-${cqSet}.data`]
+    return ['creaquiz.js', 'creaquiz.wasm', 'common.data', `set-${cqSet}.data`, `pics-${cqSet}.data`]
       .every((f) => has(f, true)) && has('') && kept.some((u) => u.pathname.includes(`/r/${cqSet}/`));
   }, { timeout: HANG_MS, polling: 250 });
 }
@@ -1114,6 +1116,197 @@ Object.assign(cases, {
     check((await page.page.evaluate(() => cqBuild)) === second, 'offline, the page is the first build\'s');
     check((await page.page.evaluate(readBase, shippedSet)).includes('SECOND BUILD'), 'offline, the packages are the first build\'s');
     check(page.errors.length === 0, `page errors: ${page.errors}`);
+  },
+});
+
+// ---------------------------------------------------------------------------------------------
+// The page before its program is there: the first screen in HTML at once, a start pressed early,
+// the pictures in the background, and a file that cannot come.
+
+// What a text says on screen, paragraph by paragraph (as the page's HTML of it says it).
+const shownParagraphs = (t) => (t || '').replace(/[\x01-\x08]/g, '').replace(/\t/g, ' ')
+  .split(/[\r\n]/).map((l) => l.trim()).filter((l) => l);
+
+// Holds the tab's requests for files whose path matches back: 'hold' until released, or
+// answers them at once as a missing file ('missing') or a lost connection ('offline').
+async function holdBack(tab, pattern, how = 'hold') {
+  const control = { held: [], asked: [], how };
+  // A first visit: no service worker of an earlier case answers in the network's place.
+  await tab.setBypassServiceWorker(true);
+  await tab.setRequestInterception(true);
+  tab.on('request', (r) => {
+    if (r.isInterceptResolutionHandled()) return;
+    const file = new URL(r.url()).pathname;
+    if (!pattern.test(file) || control.how === 'pass') {
+      r.continue();
+      return;
+    }
+    control.asked.push(file);
+    if (control.how === 'hold') control.held.push(r);
+    else if (control.how === 'missing') r.respond({ status: 404, body: '' });
+    else r.abort('internetdisconnected');
+  });
+  control.release = () => {
+    control.how = 'pass';
+    for (const r of control.held.splice(0)) r.continue();
+  };
+  return control;
+}
+
+// The first screen's box and what it says, as the browser shows it.
+function earlyScreen(page) {
+  return page.page.evaluate(() => {
+    const screen = [...document.querySelectorAll('.cq-early-screen')]
+      .find((e) => getComputedStyle(e).display !== 'none');
+    if (!screen) return null;
+    const r = screen.getBoundingClientRect();
+    const start = screen.querySelector('.cq-early-start');
+    return {
+      layout: screen.dataset.layout, box: { x: r.x, y: r.y, width: r.width, height: r.height },
+      caption: screen.querySelector('.cq-early-caption').textContent,
+      heading: screen.querySelector('.cq-early-text h2')?.textContent || null,
+      paragraphs: [...screen.querySelectorAll('.cq-early-text p')].map((p) => p.textContent),
+      start: start ? start.textContent : null,
+      loading: document.getElementById('cq-loading')?.textContent || '',
+    };
+  });
+}
+
+const escapeHtml = (t) => t.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
+  .replace(/"/g, '&quot;');
+const sameBox = (a, b) => ['x', 'y', 'width', 'height'].every((k) => Math.abs(a[k] - b[k]) <= 1.5);
+
+Object.assign(cases, {
+  // Before the program has come, the page already shows the intro as the configuration has it,
+  // where the program will draw it, with how far the loading has come; the program's first frame
+  // then takes the very same box. Landscape on a desktop, upright on a phone.
+  async 'early-text'(browser, site) {
+    const intro = {
+      caption: shownParagraphs(dump.styles.wincaption.text).join(' '),
+      paragraphs: shownParagraphs(dump.styles.txt_intro.text),
+      start: shownParagraphs(dump.styles.txtb_start.text).join(' '),
+    };
+    for (const [viewport, canvas, shape] of [[null, LANDSCAPE, 'landscape'], [PHONES.iphone, PORTRAIT, 'portrait']]) {
+      let control;
+      const page = await Page.open(browser, site.url, {
+        viewport, canvas, waitForFrame: false,
+        prepare: async (tab) => { control = await holdBack(tab, /\/creaquiz\.wasm$/); },
+      });
+      const early = await eventually(async () => {
+        const e = await earlyScreen(page);
+        // Everything but the held-back program has come.
+        check(e && /[1-9]\d*\u00a0%/.test(e.loading) && control.held.length === 1, `the first screen: ${JSON.stringify(e)}`);
+        return e;
+      });
+      check(early.layout === shape, `${shape}: the first screen is the ${early.layout} one`);
+      check(early.caption === intro.caption, `${shape}: caption "${early.caption}", expected "${intro.caption}"`);
+      check(JSON.stringify(early.paragraphs) === JSON.stringify(intro.paragraphs),
+            `${shape}: the intro says ${JSON.stringify(early.paragraphs)}, expected ${JSON.stringify(intro.paragraphs)}`);
+      check(early.start === intro.start, `${shape}: the start button reads "${early.start}"`);
+      const percent = Number(early.loading.match(/(\d+)\u00a0%/)[1]);
+      check(percent > 0 && percent < 100, `${shape}: loading at ${percent} % while the program is held back`);
+      check(!page.requests.some((u) => /\/pics-\w+\.data/.test(u)), `${shape}: the pictures were asked for before the first frame`);
+      await saveShot(page, shape === 'portrait' ? 'phone-early' : 'early');
+      control.release();
+      await page.waitForProgram();
+      const box = await page.canvasBox();
+      check(sameBox(box, early.box), `${shape}: the canvas ${JSON.stringify(box)} is not where the first screen was ${JSON.stringify(early.box)}`);
+      if (shape === 'portrait') await waitForTallIntro(page);
+      else await page.waitForIntro(layout);
+      check(!(await page.exists('#cq-early')) && !(await page.exists('#cq-loading')), `${shape}: the first screen stays`);
+      await eventually(async () => check(page.requests.some((u) => /\/pics-\w+\.data/.test(u)), 'the pictures are never asked for'));
+      check(page.errors.length === 0, `${shape}: page errors: ${page.errors}`);
+      await page.close();
+    }
+    // As the server sends it, without a script: the intro in the page, each card's creature in
+    // its page.
+    const index = (await httpGet(site.url)).body.toString();
+    for (const text of [intro.caption, ...intro.paragraphs, intro.start]) {
+      check(index.includes(escapeHtml(text)), `index.html lacks "${text}"`);
+    }
+    const creature = dump.creatures[0];
+    const card = (await httpGet(`${site.url}r/${shippedSet}/${creature.id}.html`)).body.toString();
+    const early = card.slice(card.indexOf('<div id="cq-early"'));
+    for (const text of [cardText(creature.name), cardText(creature.shortdesc)]) {
+      check(early.includes(escapeHtml(text)), `the card of ${creature.id} does not show "${text}" at once`);
+    }
+  },
+
+  // The start button pressed before the program is there: the program, once there, starts the
+  // questionnaire as if its own button had been pressed.
+  async 'early-tap'(browser, site) {
+    for (const [viewport, canvas] of [[null, LANDSCAPE], [PHONES.iphone, PORTRAIT]]) {
+      let control;
+      const page = await Page.open(browser, site.url, {
+        viewport, canvas, waitForFrame: false,
+        prepare: async (tab) => {
+          control = await holdBack(tab, /\/creaquiz\.wasm$/);
+          // The screens the program says it shows, in order.
+          await tab.evaluateOnNewDocument(() => document.addEventListener('cq-screen',
+            (e) => (window.cqShown = window.cqShown || []).push(e.detail.screen)));
+        },
+      });
+      await eventually(async () => check(control.held.length === 1 && (await earlyScreen(page)), 'the first screen'));
+      const start = await page.page.evaluateHandle(() => [...document.querySelectorAll('.cq-early-start')]
+        .find((b) => b.getBoundingClientRect().width > 0));
+      if (viewport) await start.tap();
+      else await start.click();
+      check(/Начинаем/.test((await earlyScreen(page)).loading), 'the loading line does not say the start is kept');
+      control.release();
+      await page.page.waitForFunction(() => (window.cqShown || []).includes('question'), { timeout: HANG_MS, polling: 100 });
+      const shown = await page.page.evaluate(() => window.cqShown);
+      check(shown[0] === 'intro' && shown[1] === 'question', `the screens shown: ${shown}`);
+      check(page.errors.length === 0, `page errors: ${page.errors}`);
+      await page.close();
+    }
+  },
+
+  // The creatures' pictures come after the program: a result opened from its address waits for
+  // them, the page answering meanwhile, and shows them once they are there; without them (a
+  // missing file) the result comes all the same.
+  async 'early-pictures'(browser, site) {
+    const best = bestAnswers(args.content);
+    for (const how of ['hold', 'missing']) {
+      let control;
+      const page = await Page.open(browser, `${site.url}#${best.positions.join(',')}`, {
+        waitForFrame: false, prepare: async (tab) => { control = await holdBack(tab, /\/pics-\w+\.data$/, how); },
+      });
+      if (how === 'hold') {
+        await eventually(async () => check(control.held.length === 1 && !(await page.exists('#cq-loading')), 'the program started'));
+        // It waits: no result, the page still answering.
+        await sleep(1000);
+        check((await page.title()) !== best.title, 'the result came before its pictures');
+        check((await page.page.evaluate(() => 6 * 7)) === 42, 'the page does not answer');
+        control.release();
+      }
+      await page.waitForTitle((t) => t === best.title, `the verdict "${best.title}" (${how})`);
+      await page.waitForProgram();
+      const shot = await page.waitForStill(WHOLE);
+      if (how === 'hold') check(shot.variety(picture) > 20, 'no picture on the result');
+      check(page.errors.length === 0, `${how}: page errors: ${page.errors}`);
+      await page.close();
+    }
+  },
+
+  // A file of the first screen that cannot come: a line that says which and why, and a button
+  // that tries again, which then starts the program.
+  async 'early-failure'(browser, site) {
+    for (const [pattern, how, says] of [[/\/creaquiz\.wasm$/, 'missing', /creaquiz\.wasm: 404/],
+                                        [/\/set-\w+\.data$/, 'offline', /set-\w+\.data/]]) {
+      let control;
+      const page = await Page.open(browser, site.url, {
+        waitForFrame: false, prepare: async (tab) => { control = await holdBack(tab, pattern, how); },
+      });
+      await page.page.waitForSelector('#cq-loading.cq-failed', { timeout: HANG_MS });
+      const line = await page.page.$eval('#cq-loading', (e) => e.textContent);
+      check(says.test(line) && /Не удалось загрузить/.test(line), `${how}: the line says "${line}"`);
+      const retry = await page.page.$('::-p-aria([name="Повторить"][role="button"])');
+      check(retry, `${how}: no button to try again`);
+      control.how = 'pass';
+      await Promise.all([page.page.waitForNavigation({ waitUntil: 'load' }), retry.click()]);
+      await page.waitForIntro(layout);
+      await page.close();
+    }
   },
 });
 
