@@ -1,8 +1,10 @@
 // creaquiz-tool site and new: the site of a questionnaire from page files of the test's own
 // (the real page is played in Chromium by tests/web/), the packages read back as the page reads
 // them, what site refuses and what it leaves alone, and the starter that new writes.
+#include <brotli/decode.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +24,35 @@ namespace fs = std::filesystem;
 namespace {
 
 using cqtest::readBytes;
+
+std::string gunzipped(const std::string& packed) {
+    z_stream z{};
+    EXPECT_EQ(inflateInit2(&z, 15 + 16), Z_OK);
+    std::string out(1 << 20, '\0'), all;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    z.avail_in = static_cast<uInt>(packed.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        status = inflate(&z, Z_NO_FLUSH);
+        all.append(out.data(), out.size() - z.avail_out);
+    }
+    inflateEnd(&z);
+    EXPECT_EQ(status, Z_STREAM_END);
+    return all;
+}
+
+std::string unbrotlied(const std::string& packed) {
+    std::string out(8 << 20, '\0');
+    size_t size = out.size();
+    EXPECT_EQ(
+        BrotliDecoderDecompress(packed.size(), reinterpret_cast<const uint8_t*>(packed.data()),
+                                &size, reinterpret_cast<uint8_t*>(out.data())),
+        BROTLI_DECODER_RESULT_SUCCESS);
+    out.resize(size);
+    return out;
+}
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -43,7 +74,12 @@ struct PageFiles {
             dir.write(f, std::string("program file ") + f);
         dir.write("page.html",
                   "<head>\n<!--@CARD@-->\n<title>t</title>\n<script>const sets = @VARIANT_SETS@; "
-                  "const set = '@DEFAULT_SET@'; const build = '@BUILD@';</script>\n</head>\n");
+                  "const set = '@DEFAULT_SET@'; const build = '@BUILD@';</script>\n"
+                  "<script>const sizes = @SIZES@;</script>\n</head>\n<body>\n<!--@EARLY@-->\n"
+                  "<script type=\"application/json\">@EARLY_TEXTS@</script>\n</body>\n");
+        // The program compressed as the page's build compresses it: copied, not made again.
+        dir.write("creaquiz.wasm.gz", "gzip of the program");
+        dir.write("creaquiz.wasm.br", "brotli of the program");
         dir.write("sw.js",
                   "const VERSION = '@VERSION@';\nconst CORE = @CORE@;\nconst SETS = @SETS@;\n");
     }
@@ -92,11 +128,16 @@ TEST(ToolSite, ShippedContentBecomesASite) {
     EXPECT_EQ(unpack(readBytes(site / "common.data")), expected);
     for (const char* set : {"varden", "tessor", "kolm"}) {
         expected.clear();
-        for (const auto& [path, bytes] : tree(content))
-            if (path.rfind(std::string("database/") + set + "/", 0) == 0 ||
-                path.rfind(std::string("pics/") + set + "/", 0) == 0)
+        std::map<std::string, std::string> pictures;
+        for (const auto& [path, bytes] : tree(content)) {
+            if (path.rfind(std::string("database/") + set + "/", 0) == 0)
                 expected["/" + path] = bytes;
+            if (path.rfind(std::string("pics/") + set + "/", 0) == 0) pictures["/" + path] = bytes;
+        }
         EXPECT_EQ(unpack(readBytes(site / ("set-" + std::string(set) + ".data"))), expected) << set;
+        EXPECT_FALSE(pictures.empty()) << set;
+        EXPECT_EQ(unpack(readBytes(site / ("pics-" + std::string(set) + ".data"))), pictures)
+            << set;
     }
     EXPECT_EQ(readBytes(site / "icons/icon-192.png"), "program file icons/icon-192.png");
 
@@ -112,7 +153,9 @@ TEST(ToolSite, ShippedContentBecomesASite) {
     const std::string worker = readBytes(site / "sw.js");
     EXPECT_TRUE(has(worker, "const VERSION = '" + version + "';")) << worker;
     EXPECT_TRUE(has(worker, "\"common.data?v=" + version + "\"")) << worker;
-    EXPECT_TRUE(has(worker, "\"kolm\": [\"set-kolm.data?v=" + version + "\", \"r/kolm/")) << worker;
+    EXPECT_TRUE(has(worker, "\"kolm\": [\"set-kolm.data?v=" + version +
+                                "\", \"pics-kolm.data?v=" + version + "\", \"r/kolm/"))
+        << worker;
     // The name as the questionnaire binds it, its words on one line.
     EXPECT_TRUE(
         has(readBytes(site / "r/varden/red_dragon.html"), "content=\"Красный\u00A0дракон\""));
@@ -129,6 +172,101 @@ TEST(ToolSite, ShippedContentBecomesASite) {
               page.dir.str(), "--public-url", "https://quiz.example/", site.string()});
     ASSERT_EQ(0, again.exitCode) << again.err;
     EXPECT_FALSE(has(again.out, version)) << again.out;
+}
+
+// A text of the configuration as the page shows it: its first line, without colour codes.
+std::string firstShownLine(const nlohmann::json& text) {
+    std::string line;
+    for (const char c : text.get<std::string>()) {
+        if (c == '\n') break;
+        if (c < 1 || c > 8) line += c;
+    }
+    return line;
+}
+
+// The page's first screen, written in by the site: the configuration's caption, intro and start
+// button in their places, once for each layout; each ready configuration's own texts for
+// ?variant=; a card page's creature in the intro's place. And the sizes the page counts its
+// loading by.
+TEST(ToolSite, PagesShowTheFirstScreenAtOnce) {
+    const PageFiles page;
+    const cqtest::TempDir out{"cq-site"};
+    const fs::path site = out.root() / "site";
+    ASSERT_EQ(0, tool({"--root", CQ_CONTENT_DIR, "site", "--no-cards", "--page-files",
+                       page.dir.str(), site.string()})
+                     .exitCode);
+    const cqtest::ProcessRun dumped = tool({"--root", CQ_CONTENT_DIR, "dump"});
+    ASSERT_EQ(0, dumped.exitCode) << dumped.err;
+    const nlohmann::json dump = nlohmann::json::parse(dumped.out);
+    const std::string index = readBytes(site / "index.html");
+    const std::string early = index.substr(index.find("<div id=\"cq-early\""));
+    for (const char* key : {"wincaption", "txt_intro", "txtb_start"}) {
+        const std::string text = firstShownLine(dump["styles"][key]["text"]);
+        ASSERT_FALSE(text.empty()) << key;
+        EXPECT_TRUE(has(early, ">" + text)) << key << ": " << text;
+    }
+    // Held upright the page reads the portrait layout, and its first screen is laid out by it.
+    EXPECT_TRUE(
+        has(early, "data-layout=\"landscape\" style=\"width:min(100cqw,calc(100cqh*640/352))"))
+        << early;
+    EXPECT_TRUE(
+        has(early, "data-layout=\"portrait\" style=\"width:min(100cqw,calc(100cqh*360/720))"))
+        << early;
+    // The start button where the configuration puts it: x 336, y 328 of 640 units.
+    EXPECT_TRUE(has(early, "class=\"cq-early-start\" style=\"left:52.500cqw;top:51.250cqw;"))
+        << early;
+
+    const size_t json = index.find("<script type=\"application/json\">") + 31;
+    const nlohmann::json variants =
+        nlohmann::json::parse(index.substr(json, index.find("</script>", json) - json));
+    for (const char* variant : {"varden", "alt_varden", "tessor", "kolm"})
+        EXPECT_TRUE(variants.contains(variant)) << variant;
+    // kolm's ready configuration has an intro of its own: a copy that reads it says which.
+    const cqtest::TempDir kolmCopy{"cq-kolm"};
+    fs::copy(CQ_CONTENT_DIR, kolmCopy.root() / "q", fs::copy_options::recursive);
+    fs::copy_file(kolmCopy.root() / "q/config/variants/kolm.txt",
+                  kolmCopy.root() / "q/config/config.txt", fs::copy_options::overwrite_existing);
+    const cqtest::ProcessRun kolm = tool({"--root", (kolmCopy.root() / "q").string(), "dump"});
+    ASSERT_EQ(0, kolm.exitCode) << kolm.err;
+    const std::string kolmIntro =
+        firstShownLine(nlohmann::json::parse(kolm.out)["styles"]["txt_intro"]["text"]);
+    EXPECT_EQ(variants["kolm"]["intro"][0].get<std::string>(), kolmIntro);
+    EXPECT_NE(variants["varden"]["intro"][0].get<std::string>(), kolmIntro);
+
+    const size_t at = index.find("const sizes = ") + 14;
+    const nlohmann::json sizes = nlohmann::json::parse(index.substr(at, index.find(';', at) - at));
+    EXPECT_EQ(sizes["creaquiz.wasm"], std::string("program file creaquiz.wasm").size());
+    for (const char* f : {"common.data", "set-varden.data", "set-kolm.data"})
+        EXPECT_EQ(sizes[f], fs::file_size(site / f)) << f;
+    EXPECT_FALSE(sizes.contains("pics-varden.data"));
+
+    const std::string card = readBytes(site / "r/varden/red_dragon.html");
+    const std::string shown = card.substr(card.find("<div id=\"cq-early\""));
+    EXPECT_TRUE(has(shown, ">Красный\u00A0дракон</h2>")) << shown;
+}
+
+// Beside what a browser fetches, the same bytes compressed: each twin decompresses to its file;
+// pictures, which do not compress, have none; the program's come from the page files as they are.
+TEST(ToolSite, CompressedTwinsHoldTheSameBytes) {
+    const PageFiles page;
+    const cqtest::TempDir out{"cq-site"};
+    const fs::path site = out.root() / "site";
+    ASSERT_EQ(0, tool({"--root", CQ_CONTENT_DIR, "site", "--no-cards", "--page-files",
+                       page.dir.str(), site.string()})
+                     .exitCode);
+    for (const char* f :
+         {"index.html", "common.data", "set-tessor.data", "sw.js", "r/varden/red_dragon.html"}) {
+        const std::string bytes = readBytes(site / f);
+        EXPECT_EQ(gunzipped(readBytes(site / (std::string(f) + ".gz"))), bytes) << f;
+        EXPECT_EQ(unbrotlied(readBytes(site / (std::string(f) + ".br"))), bytes) << f;
+        EXPECT_LT(fs::file_size(site / (std::string(f) + ".br")), bytes.size()) << f;
+    }
+    EXPECT_FALSE(fs::exists(site / "pics-varden.data.gz"));
+    EXPECT_FALSE(fs::exists(site / "pics-varden.data.br"));
+    EXPECT_EQ(readBytes(site / "creaquiz.wasm.gz"), "gzip of the program");
+    EXPECT_EQ(readBytes(site / "creaquiz.wasm.br"), "brotli of the program");
+    const std::string listed = readBytes(site / ".creaquiz-site");
+    EXPECT_TRUE(has(listed, "common.data.br\n")) << listed;
 }
 
 // With --force a site is written over an earlier one: what the earlier site wrote and this one
@@ -153,10 +291,13 @@ TEST(ToolSite, ForceKeepsWhatSiteDidNotWrite) {
     forced.insert(forced.end() - 1, "--force");
     ASSERT_EQ(0, tool(forced).exitCode);
     EXPECT_TRUE(fs::exists(site / "set-kolm.data"));
+    EXPECT_TRUE(fs::exists(site / "set-kolm.data.br"));
     EXPECT_TRUE(fs::exists(site / "r/kolm"));
     fs::remove_all(work.root() / "q/database/kolm");
     ASSERT_EQ(0, tool(forced).exitCode);
-    EXPECT_FALSE(fs::exists(site / "set-kolm.data"));
+    for (const char* gone :
+         {"set-kolm.data", "set-kolm.data.gz", "set-kolm.data.br", "pics-kolm.data"})
+        EXPECT_FALSE(fs::exists(site / gone)) << gone;
     EXPECT_FALSE(fs::exists(site / "r/kolm"));
     EXPECT_TRUE(fs::exists(site / "set-tessor.data"));
     EXPECT_EQ(readBytes(site / "notes/keep.txt"), "the author's");
