@@ -7,6 +7,11 @@
            finds no error in it, its copyright file is machine-readable with both licences
   apt      the package installed with `apt-get install ./creaquiz_*.deb` (as root), `creaquiz`
            started by name from PATH in an empty folder, then purged, leaving nothing behind
+  container  the package installed with `apt-get install ./creaquiz_*.deb`, its Recommends
+           along, into a fresh minimal Debian 12 (as root): debootstrap makes the root once, in
+           /var/cache/creaquiz, and each run works on a copy of it under its temporary folder.
+           There an author's `creaquiz-tool` makes a starter with `new`, lints it, and makes it
+           and the shipped questionnaires into sites, each card page with its picture
 
 prefix and package check the installed tree (with desktop-file-validate and `appstreamcli
 validate --no-net`) and the desktop entry, start the program from the entry's Exec in the
@@ -14,9 +19,9 @@ entry's Path under its own Xvfb, wait for the first frame, click the exit button
 program to end with 0. prefix also starts `creaquiz` by name from PATH in an empty folder, as
 someone would in a shell. With --publish, prefix and apt then make a site with the installed
 creaquiz-tool alone (a starter from `new`, and the shipped questionnaires) and play each in
-Chromium.
+Chromium; container plays the sites made in the fresh root.
 
-Usage: install_test.py {prefix|package|apt} --build-dir DIR --tool PATH --source-dir DIR
+Usage: install_test.py {prefix|package|apt|container} --build-dir DIR --tool PATH --source-dir DIR
        [--version V] [--publish]
 """
 import argparse
@@ -686,6 +691,8 @@ DEFAULT_MIRROR = "http://deb.debian.org/debian"
 # Where a slow mirror is slow, not stuck.
 DEBOOTSTRAP_TIMEOUT = 1500
 APT_TIMEOUT = 1200
+# A mirror that drops a connection now and then is tried again.
+APT_OPTIONS = "-q -o Acquire::Retries=5 -o Acquire::http::Timeout=120"
 CHROOT_PATH = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
 AUTHOR_HOME = "/home/author"
 
@@ -777,11 +784,19 @@ def pristine_root(log):
     """The cached minimal Debian 12, made with debootstrap when it is missing or broken.
     debootstrap writes into a folder of its own beside the cache, which is renamed into
     place once finished: an interrupted run leaves no half-made root behind its name."""
+    parent = os.path.dirname(ROOT_CACHE)
+    os.makedirs(parent, exist_ok=True)
+    # What a run killed in the middle left behind, long enough ago that no run still works in it.
+    for name in os.listdir(parent):
+        left = os.path.join(parent, name)
+        if (name.startswith((f"{SUITE}-making.", f"{SUITE}-broken."))
+                and time.time() - os.path.getmtime(left) > 2 * DEBOOTSTRAP_TIMEOUT):
+            log(f"removing {left}, left by an earlier run")
+            unmount_all(left, log)
+            remove_tree(left)
     if root_is_whole(ROOT_CACHE):
         log(f"minimal {SUITE} root cached in {ROOT_CACHE}")
         return ROOT_CACHE
-    parent = os.path.dirname(ROOT_CACHE)
-    os.makedirs(parent, exist_ok=True)
     if os.path.lexists(ROOT_CACHE):
         log(f"{ROOT_CACHE} is not a whole root: making it again")
         broken = tempfile.mkdtemp(prefix=f"{SUITE}-broken.", dir=parent)
@@ -940,14 +955,15 @@ def install_container(args, work, log):
         before = set(in_chroot(root, "dpkg-query -W -f '${Package}\\n'").stdout.decode().split())
         check("imagemagick" not in before and "creaquiz" not in before,
               "the fresh root has imagemagick or creaquiz already")
-        chroot_step(root, "apt-get update", "apt-get -q update", log, APT_TIMEOUT)
+        chroot_step(root, "apt-get update", f"apt-get {APT_OPTIONS} update", log, APT_TIMEOUT)
 
         # Installed the way a user does: the file by its path, its Recommends along.
         name = os.path.basename(deb)
         shutil.copyfile(deb, os.path.join(root, "tmp", name))
         os.chmod(os.path.join(root, "tmp", name), 0o644)
         chroot_step(root, f"apt-get install ./{name}",
-                    f"cd /tmp && apt-get -y -q -o APT::Install-Recommends=true install ./{name}",
+                    f"cd /tmp && apt-get {APT_OPTIONS} -y -o APT::Install-Recommends=true "
+                    f"install ./{name}",
                     log, APT_TIMEOUT)
         status = in_chroot(root, "dpkg-query -W -f '${Package} ${Status}\\n' "
                                  "creaquiz imagemagick fonts-paratype").stdout.decode()
