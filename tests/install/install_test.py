@@ -953,8 +953,10 @@ def install_container(args, work, log):
         prepare_chroot(root)
         # Two packages a fresh system lacks are known to come along: the rest is apt's to find.
         before = set(in_chroot(root, "dpkg-query -W -f '${Package}\\n'").stdout.decode().split())
-        check("imagemagick" not in before and "creaquiz" not in before,
-              "the fresh root has imagemagick or creaquiz already")
+        check("apt" in before, f"dpkg knows no apt in the fresh root: {sorted(before)[:10]}")
+        check(not before & {"creaquiz", "imagemagick", "fonts-paratype"},
+              "the fresh root has creaquiz, imagemagick or fonts-paratype already")
+        log(f"the fresh root holds {len(before)} packages")
         chroot_step(root, "apt-get update", f"apt-get {APT_OPTIONS} update", log, APT_TIMEOUT)
 
         # Installed the way a user does: the file by its path, its Recommends along.
