@@ -769,7 +769,8 @@ def remove_tree(folder):
 def root_is_whole(root):
     """A finished debootstrap: its own folder gone, apt and dpkg's database there, Debian 12."""
     try:
-        with open(os.path.join(root, "etc", "os-release"), encoding="utf-8") as f:
+        # Not etc/os-release: a link, which the host's file would answer were it absolute.
+        with open(os.path.join(root, "usr", "lib", "os-release"), encoding="utf-8") as f:
             release = f.read()
     except OSError:
         return False
