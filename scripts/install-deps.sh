@@ -5,7 +5,7 @@
 #   install-deps.sh          the desktop program, its tools and tests
 #   install-deps.sh web      building the page (emscripten; SDL2 and libjpeg come as sources)
 #                            and its preview cards
-#   install-deps.sh all      both, and the browser the page's tests run in
+#   install-deps.sh all      both, the browser the page's tests run in, and debootstrap
 #   install-deps.sh windows  cross-building for Windows (mingw-w64, nasm, NSIS; SDL2 and
 #                            libjpeg come as sources) and running it under Wine with Xvfb
 set -euo pipefail
@@ -36,11 +36,13 @@ windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools nasm ninja-build dpkg-dev cm
 # Node.js (with npm) drives the browser; the machines here come with it, Debian has it too.
 browser=(chromium)
 command -v npm >/dev/null || browser+=(nodejs npm)
+# The fresh Debian 12 root the package is installed into (ctest -L install, install.container).
+container=(debootstrap)
 case "$what" in
   run) pkgs=("${run[@]}") ;;
   desktop) pkgs=("${desktop[@]}") ;;
   web) pkgs=("${web[@]}") ;;
-  all) pkgs=("${desktop[@]}" "${web[@]}" "${browser[@]}") ;;
+  all) pkgs=("${desktop[@]}" "${web[@]}" "${browser[@]}" "${container[@]}") ;;
   windows) pkgs=("${windows[@]}") ;;
   *) echo "usage: install-deps.sh [run|desktop|web|all|windows]" >&2; exit 2 ;;
 esac

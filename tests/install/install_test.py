@@ -7,6 +7,11 @@
            finds no error in it, its copyright file is machine-readable with both licences
   apt      the package installed with `apt-get install ./creaquiz_*.deb` (as root), `creaquiz`
            started by name from PATH in an empty folder, then purged, leaving nothing behind
+  container  the package installed with `apt-get install ./creaquiz_*.deb`, its Recommends
+           along, into a fresh minimal Debian 12 (as root): debootstrap makes the root once, in
+           /var/cache/creaquiz, and each run works on a copy of it under its temporary folder.
+           There an author's `creaquiz-tool` makes a starter with `new`, lints it, and makes it
+           and the shipped questionnaires into sites, each card page with its picture
 
 prefix and package check the installed tree (with desktop-file-validate and `appstreamcli
 validate --no-net`) and the desktop entry, start the program from the entry's Exec in the
@@ -14,17 +19,19 @@ entry's Path under its own Xvfb, wait for the first frame, click the exit button
 program to end with 0. prefix also starts `creaquiz` by name from PATH in an empty folder, as
 someone would in a shell. With --publish, prefix and apt then make a site with the installed
 creaquiz-tool alone (a starter from `new`, and the shipped questionnaires) and play each in
-Chromium.
+Chromium; container plays the sites made in the fresh root.
 
-Usage: install_test.py {prefix|package|apt} --build-dir DIR --tool PATH --source-dir DIR
+Usage: install_test.py {prefix|package|apt|container} --build-dir DIR --tool PATH --source-dir DIR
        [--version V] [--publish]
 """
 import argparse
 import gzip
 import json
 import os
+import re
 import shutil
 import signal
+import stat
 import struct
 import subprocess
 import sys
@@ -675,9 +682,345 @@ def install_apt(args, work, log):
     log("purged: no file or folder of it is left")
 
 
+# --- a fresh Debian 12 with only the package and what it pulls in ----------------------------
+
+SUITE = "bookworm"
+# The pristine root, kept between runs; each run works on a copy of it.
+ROOT_CACHE = os.path.join("/var/cache/creaquiz", f"{SUITE}-minbase")
+DEFAULT_MIRROR = "http://deb.debian.org/debian"
+# Where a slow mirror is slow, not stuck.
+DEBOOTSTRAP_TIMEOUT = 1500
+APT_TIMEOUT = 1200
+# A mirror that drops a connection now and then is tried again.
+APT_OPTIONS = "-q -o Acquire::Retries=5 -o Acquire::http::Timeout=120"
+CHROOT_PATH = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
+AUTHOR_HOME = "/home/author"
+
+
+def host_mirror():
+    """The Debian archive this machine's apt reads the suite from: the deb822 .sources files
+    first, then the one-line sources.list; deb.debian.org when neither names it."""
+    sources_dir = "/etc/apt/sources.list.d"
+    names = sorted(os.listdir(sources_dir)) if os.path.isdir(sources_dir) else []
+    for name in (n for n in names if n.endswith(".sources")):
+        with open(os.path.join(sources_dir, name), encoding="utf-8") as f:
+            paragraphs = f.read().split("\n\n")
+        for paragraph in paragraphs:
+            fields = {}
+            for line in paragraph.splitlines():
+                if line.startswith("#") or ":" not in line or line[:1].isspace():
+                    continue
+                key, value = line.split(":", 1)
+                fields[key.strip().lower()] = value.split()
+            if ("deb" in fields.get("types", []) and SUITE in fields.get("suites", [])
+                    and fields.get("enabled", ["yes"]) != ["no"] and fields.get("uris")):
+                return fields["uris"][0].rstrip("/")
+    for path in ["/etc/apt/sources.list"] + [os.path.join(sources_dir, n) for n in names
+                                              if n.endswith(".list")]:
+        if not os.path.isfile(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                words = line.split("#", 1)[0].split()
+                if words[:1] != ["deb"]:
+                    continue
+                words = words[1:]
+                if words and words[0].startswith("["):  # options: [arch=amd64 signed-by=...]
+                    while words and not words[0].endswith("]"):
+                        words = words[1:]
+                    words = words[1:]
+                if len(words) >= 2 and words[1] == SUITE:
+                    return words[0].rstrip("/")
+    return DEFAULT_MIRROR
+
+
+def mounts_under(folder):
+    """The mount points at or below folder, deepest first, as /proc/mounts lists them."""
+    folder = os.path.realpath(folder)
+    found = []
+    with open("/proc/mounts", encoding="utf-8") as f:
+        for line in f:
+            # Spaces and the like in a mount point are written as octal escapes (\040).
+            point = re.sub(r"\\([0-7]{3})", lambda m: chr(int(m.group(1), 8)),
+                           line.split()[1])
+            if point == folder or point.startswith(folder + "/"):
+                found.append(point)
+    return sorted(found, key=len, reverse=True)
+
+
+def unmount_all(folder, log):
+    """Unmounts everything at or below folder; lazily what will not go at once."""
+    for point in mounts_under(folder):
+        if run(["umount", point], timeout=HANG).returncode != 0:
+            out = run(["umount", "--lazy", point], timeout=HANG)
+            log(f"unmounted {point} lazily" if out.returncode == 0 else
+                f"could not unmount {point}: {out.stderr.decode(errors='replace').strip()}")
+    left = mounts_under(folder)
+    check(not left, f"still mounted: {left}")
+
+
+def remove_tree(folder):
+    """rm -rf, refused while anything is mounted inside (a bound /dev would go with it)."""
+    left = mounts_under(folder)
+    check(not left, f"not removing {folder}: {left} still mounted in it")
+    shutil.rmtree(folder, ignore_errors=True)
+
+
+def root_is_whole(root):
+    """A finished debootstrap: its own folder gone, apt and dpkg's database there, Debian 12."""
+    try:
+        # Not etc/os-release: a link, which the host's file would answer were it absolute.
+        with open(os.path.join(root, "usr", "lib", "os-release"), encoding="utf-8") as f:
+            release = f.read()
+    except OSError:
+        return False
+    return ('VERSION_ID="12"' in release
+            and not os.path.exists(os.path.join(root, "debootstrap"))
+            and os.path.isfile(os.path.join(root, "var", "lib", "dpkg", "status"))
+            and all(os.access(os.path.join(root, "usr", "bin", tool), os.X_OK)
+                    for tool in ("apt-get", "dpkg", "sh")))
+
+
+def pristine_root(log):
+    """The cached minimal Debian 12, made with debootstrap when it is missing or broken.
+    debootstrap writes into a folder of its own beside the cache, which is renamed into
+    place once finished: an interrupted run leaves no half-made root behind its name."""
+    parent = os.path.dirname(ROOT_CACHE)
+    os.makedirs(parent, exist_ok=True)
+    # What a run killed in the middle left behind, long enough ago that no run still works in it.
+    for name in os.listdir(parent):
+        left = os.path.join(parent, name)
+        if (name.startswith((f"{SUITE}-making.", f"{SUITE}-broken."))
+                and time.time() - os.path.getmtime(left) > 2 * DEBOOTSTRAP_TIMEOUT):
+            log(f"removing {left}, left by an earlier run")
+            unmount_all(left, log)
+            remove_tree(left)
+    if root_is_whole(ROOT_CACHE):
+        log(f"minimal {SUITE} root cached in {ROOT_CACHE}")
+        return ROOT_CACHE
+    if os.path.lexists(ROOT_CACHE):
+        log(f"{ROOT_CACHE} is not a whole root: making it again")
+        broken = tempfile.mkdtemp(prefix=f"{SUITE}-broken.", dir=parent)
+        os.rename(ROOT_CACHE, os.path.join(broken, "root"))
+        remove_tree(broken)
+    mirror = host_mirror()
+    making = tempfile.mkdtemp(prefix=f"{SUITE}-making.", dir=parent)
+    target = os.path.join(making, "root")
+    started = time.time()
+    try:
+        out = run(["debootstrap", "--variant=minbase", SUITE, target, mirror],
+                  timeout=DEBOOTSTRAP_TIMEOUT)
+        log_tail = (out.stdout + out.stderr).decode(errors="replace")[-3000:]
+        check(out.returncode == 0, f"debootstrap from {mirror} failed: {log_tail}")
+        check(root_is_whole(target), f"debootstrap ended well but left no whole root: {log_tail}")
+        try:
+            os.rename(target, ROOT_CACHE)
+        except OSError:
+            # Another run finished first; its root is as good.
+            check(root_is_whole(ROOT_CACHE), f"cannot move the new root to {ROOT_CACHE}")
+    finally:
+        unmount_all(making, log)  # debootstrap mounts /proc and /sys, and unmounts them itself
+        remove_tree(making)
+    log(f"debootstrap --variant=minbase {SUITE} from {mirror} in {time.time() - started:.1f} s")
+    return ROOT_CACHE
+
+
+def make_dev(root):
+    """A /dev of its own: a tmpfs with the few nodes apt, dpkg and maintainer scripts open,
+    and a private devpts. Nothing of the host's /dev is bound into the tree."""
+    dev = os.path.join(root, "dev")
+    os.makedirs(dev, exist_ok=True)
+    out = run(["mount", "-t", "tmpfs", "-o", "mode=755,nosuid", "cq-dev", dev])
+    check(out.returncode == 0, f"mount tmpfs on {dev}: {out.stderr.decode(errors='replace')}")
+    for name, major, minor in (("null", 1, 3), ("zero", 1, 5), ("full", 1, 7),
+                               ("random", 1, 8), ("urandom", 1, 9), ("tty", 5, 0)):
+        path = os.path.join(dev, name)
+        os.mknod(path, 0o666 | stat.S_IFCHR, os.makedev(major, minor))
+        os.chmod(path, 0o666)
+    for name, to in (("fd", "/proc/self/fd"), ("stdin", "/proc/self/fd/0"),
+                     ("stdout", "/proc/self/fd/1"), ("stderr", "/proc/self/fd/2"),
+                     ("ptmx", "pts/ptmx")):
+        os.symlink(to, os.path.join(dev, name))
+    os.mkdir(os.path.join(dev, "shm"), 0o1777)
+    os.chmod(os.path.join(dev, "shm"), 0o1777)
+    pts = os.path.join(dev, "pts")
+    os.mkdir(pts)
+    out = run(["mount", "-t", "devpts", "-o", "newinstance,ptmxmode=0666,mode=620", "cq-pts", pts])
+    check(out.returncode == 0, f"mount devpts on {pts}: {out.stderr.decode(errors='replace')}")
+
+
+def prepare_chroot(root):
+    """What apt and maintainer scripts need inside: /proc, /dev, the host's name servers and
+    apt sources (with the keys they name), and a policy-rc.d that lets no service start."""
+    out = run(["mount", "-t", "proc", "proc", os.path.join(root, "proc")])
+    check(out.returncode == 0, f"mount proc: {out.stderr.decode(errors='replace')}")
+    make_dev(root)
+    etc = os.path.join(root, "etc")
+    resolv = os.path.join(etc, "resolv.conf")
+    if os.path.lexists(resolv):
+        os.remove(resolv)
+    shutil.copyfile("/etc/resolv.conf", resolv)
+
+    # The host's sources in place of the single line debootstrap wrote.
+    apt_dir = os.path.join(etc, "apt")
+    listed = os.path.join(apt_dir, "sources.list")
+    if os.path.lexists(listed):
+        os.remove(listed)
+    if os.path.isfile("/etc/apt/sources.list"):
+        shutil.copyfile("/etc/apt/sources.list", listed)
+    keys = set()
+    for name in sorted(os.listdir("/etc/apt/sources.list.d")):
+        if not name.endswith((".list", ".sources")):
+            continue
+        path = os.path.join("/etc/apt/sources.list.d", name)
+        shutil.copyfile(path, os.path.join(apt_dir, "sources.list.d", name))
+        with open(path, encoding="utf-8") as f:
+            for word in f.read().replace("=", " ").replace("]", " ").split():
+                if word.startswith("/") and word.endswith((".gpg", ".asc")):
+                    keys.add(word)
+    for key in sorted(keys):
+        inside = os.path.join(root, os.path.relpath(key, "/"))
+        if os.path.isfile(key) and not os.path.exists(inside):
+            os.makedirs(os.path.dirname(inside), exist_ok=True)
+            shutil.copyfile(key, inside)
+
+    policy = os.path.join(root, "usr", "sbin", "policy-rc.d")
+    with open(policy, "w", encoding="utf-8") as f:
+        f.write("#!/bin/sh\n# No service starts in this tree.\nexit 101\n")
+    os.chmod(policy, 0o755)
+
+
+def in_chroot(root, command, timeout=300, user=None):
+    """Runs a shell command line inside root with a clean environment, as root or as the
+    given (uid, gid)."""
+    home = "/root" if user is None else AUTHOR_HOME
+    env = {"PATH": CHROOT_PATH, "HOME": home, "LANG": "C.UTF-8",
+           "DEBIAN_FRONTEND": "noninteractive"}
+    for name in ("http_proxy", "https_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY"):
+        if name in os.environ:
+            env[name] = os.environ[name]
+    spec = [] if user is None else [f"--userspec={user[0]}:{user[1]}", "--groups="]
+    return run(["chroot", *spec, root, "/bin/sh", "-c", command], timeout=timeout, env=env)
+
+
+def chroot_step(root, what, command, log, timeout=300, user=None):
+    """in_chroot that must succeed; logs how long it took and returns its standard output."""
+    started = time.time()
+    out = in_chroot(root, command, timeout, user)
+    check(out.returncode == 0,
+          f"{what} ended with {out.returncode}: "
+          f"{(out.stdout + out.stderr).decode(errors='replace')[-3000:]}")
+    log(f"{what}: {time.time() - started:.1f} s")
+    return out.stdout.decode(errors="replace")
+
+
+def check_site(site, name):
+    """The files a published site cannot do without, and a JPEG card picture beside every
+    card page."""
+    for file in ("index.html", "creaquiz.wasm", "sw.js"):
+        check(os.path.isfile(os.path.join(site, file)), f"the {name} site has no {file}")
+    cards = []
+    r = os.path.join(site, "r")
+    for set_name in sorted(os.listdir(r)) if os.path.isdir(r) else []:
+        folder = os.path.join(r, set_name)
+        cards += [os.path.join(folder, f) for f in sorted(os.listdir(folder))
+                  if f.endswith(".html")]
+    check(cards, f"the {name} site has no card pages under r/")
+    for card in cards:
+        picture = card[:-len(".html")] + ".jpg"
+        check(os.path.isfile(picture), f"the {name} site has no card picture {picture}")
+        with open(picture, "rb") as f:
+            check(f.read(3) == b"\xff\xd8\xff", f"{picture} is not a JPEG")
+    return len(cards)
+
+
+def install_container(args, work, log):
+    if os.geteuid() != 0:
+        raise Skipped("making a Debian root with debootstrap and entering it needs root")
+    if not shutil.which("debootstrap"):
+        raise Skipped("debootstrap is not installed (scripts/install-deps.sh all)")
+    deb = build_package(args, work, log)
+    page = os.path.join(PACKAGE_PREFIX, "share", "creaquiz", "web", "creaquiz.wasm")
+    check((page, False) in package_files(deb),
+          f"the package has no {page}: no page built for the browser (scripts/web-build.sh) "
+          "to publish with")
+    pristine = pristine_root(log)
+    root = os.path.join(work, "root")
+    started = time.time()
+    out = run(["cp", "-a", pristine, root], timeout=600)
+    check(out.returncode == 0, f"cp -a {pristine}: {out.stderr.decode(errors='replace')}")
+    log(f"copied the pristine root in {time.time() - started:.1f} s")
+    try:
+        prepare_chroot(root)
+        # Two packages a fresh system lacks are known to come along: the rest is apt's to find.
+        before = set(in_chroot(root, "dpkg-query -W -f '${Package}\\n'").stdout.decode().split())
+        check("apt" in before, f"dpkg knows no apt in the fresh root: {sorted(before)[:10]}")
+        check(not before & {"creaquiz", "imagemagick", "fonts-paratype"},
+              "the fresh root has creaquiz, imagemagick or fonts-paratype already")
+        log(f"the fresh root holds {len(before)} packages")
+        chroot_step(root, "apt-get update", f"apt-get {APT_OPTIONS} update", log, APT_TIMEOUT)
+
+        # Installed the way a user does: the file by its path, its Recommends along.
+        name = os.path.basename(deb)
+        shutil.copyfile(deb, os.path.join(root, "tmp", name))
+        os.chmod(os.path.join(root, "tmp", name), 0o644)
+        chroot_step(root, f"apt-get install ./{name}",
+                    f"cd /tmp && apt-get {APT_OPTIONS} -y -o APT::Install-Recommends=true "
+                    f"install ./{name}",
+                    log, APT_TIMEOUT)
+        status = in_chroot(root, "dpkg-query -W -f '${Package} ${Status}\\n' "
+                                 "creaquiz imagemagick fonts-paratype").stdout.decode()
+        states = dict(line.split(" ", 1) for line in status.splitlines() if " " in line)
+        for package in ("creaquiz", "imagemagick", "fonts-paratype"):
+            check(states.get(package) == "install ok installed",
+                  f"{package} in the fresh root: {states.get(package)!r}")
+        log("dpkg in the fresh root: creaquiz, imagemagick and fonts-paratype installed")
+        version = chroot_step(root, "creaquiz --version", "creaquiz --version", log, HANG)
+        if args.version:
+            check(version == f"creaquiz {args.version}\n", f"--version says {version!r}")
+
+        # An author of the fresh system, in a home of their own.
+        chroot_step(root, "useradd author", f"useradd --create-home --home-dir {AUTHOR_HOME} "
+                                             "--shell /bin/sh author", log, HANG)
+        ids = in_chroot(root, "id -u author && id -g author").stdout.decode().split()
+        check(len(ids) == 2, f"no ids of the author: {ids}")
+        author = (ids[0], ids[1])
+        quiz = f"{AUTHOR_HOME}/q"
+        chroot_step(root, "creaquiz-tool new", f"creaquiz-tool new {quiz}", log, user=author)
+        chroot_step(root, "creaquiz-tool lint --werror",
+                    f"creaquiz-tool --root {quiz} lint --werror", log, user=author)
+        sites = ((quiz, f"{AUTHOR_HOME}/site-q", ["play", "cards", "offline"]),
+                 ("/usr/share/creaquiz", f"{AUTHOR_HOME}/site-shipped", ["play", "variant"]))
+        for content, site, _ in sites:
+            said = chroot_step(root, f"creaquiz-tool site of {content}",
+                               f"creaquiz-tool --root {content} site {site}", log, 900, author)
+            cards = check_site(os.path.join(root, site.lstrip("/")), os.path.basename(site))
+            log(f"{site}: {cards} card pages, each with its picture; {said.strip()}")
+
+        if args.publish:
+            node = shutil.which("node")
+            page_test = os.path.join(args.source_dir, "tests", "web", "page_test.js")
+            check(node and os.path.isdir(os.path.join(args.source_dir, "tests", "web",
+                                                      "node_modules")),
+                  "node and tests/web/node_modules (npm ci) are needed to play the sites")
+            for content, site, cases in sites:
+                started = time.time()
+                inside = [os.path.join(root, p.lstrip("/")) for p in (site, content)]
+                played = run([node, page_test, "--site", inside[0], "--tool", args.tool,
+                              "--content", inside[1], "--installed", "yes", *cases], timeout=900)
+                check(played.returncode == 0,
+                      f"the site of {content} in Chromium: "
+                      f"{(played.stdout + played.stderr).decode(errors='replace')[-3000:]}")
+                log(f"{site} plays in Chromium ({' '.join(cases)}): "
+                    f"{time.time() - started:.1f} s")
+    finally:
+        unmount_all(root, log)
+    log("nothing left mounted in the fresh root")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("way", choices=("prefix", "package", "apt"))
+    parser.add_argument("way", choices=("prefix", "package", "apt", "container"))
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--tool", required=True, help="creaquiz-tool, which reads the layout")
     parser.add_argument("--source-dir", required=True)
@@ -698,7 +1041,8 @@ def main():
 
     work = tempfile.mkdtemp(prefix="cq-install-")
     try:
-        ways = {"prefix": install_prefix, "package": install_package, "apt": install_apt}
+        ways = {"prefix": install_prefix, "package": install_package, "apt": install_apt,
+                "container": install_container}
         ways[args.way](args, work, log)
     except Failure as e:
         print(f"FAIL: {e}", file=sys.stderr)
@@ -707,7 +1051,11 @@ def main():
         print(f"SKIPPED: {e}")
         return SKIP_STATUS
     finally:
-        if args.keep:
+        mounted = mounts_under(work)
+        if mounted:
+            # Removing it would reach into whatever is still mounted there.
+            log(f"kept {work}: {mounted} still mounted in it")
+        elif args.keep:
             log(f"kept {work}")
         else:
             shutil.rmtree(work, ignore_errors=True)
