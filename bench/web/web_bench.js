@@ -44,6 +44,8 @@ const args = { runs: '7' };
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].slice(2)] = process.argv[i + 1];
 const site = path.resolve(args.site);
 const runs = Number(args.runs);
+// The phone on a slow network takes a minute a run: five unless --runs says otherwise.
+const networkRuns = process.argv.includes('--runs') ? runs : 5;
 
 const median = (v) => {
   const s = [...v].sort((a, b) => a - b);
@@ -364,6 +366,9 @@ async function phoneVisits(browser, url) {
     return files.every((f) => kept.some((u) => u.pathname.endsWith('/' + f) && u.search === '?v=' + cqBuild)) &&
       kept.some((u) => u.pathname.endsWith('/') && u.search === '');
   }, { timeout: 120000, polling: 250 }, [...wanted, pictures]);
+  // The first visit's tab goes, as a visitor leaves and comes back: the second visit has the
+  // renderer to itself (the tabs of one site share it, and each tab's slowdown would apply).
+  await first.page.close();
   const second = await phoneTab(context);
   await second.page.evaluateOnNewDocument(hookFrames, false);
   await second.page.evaluateOnNewDocument(hookPhases);
@@ -402,7 +407,7 @@ async function network(browser) {
       await paintOf(page);
       await context.close();
     }
-    for (let i = 0; i < runs; ++i) {
+    for (let i = 0; i < networkRuns; ++i) {
       const before = workers.counted.files.length;
       const v = await phoneVisits(browser, server.url);
       v.workerFiles = workers.counted.files.slice(before);
@@ -432,7 +437,7 @@ async function network(browser) {
              runs: seen.length };
   });
   return {
-    conditions: { ...SLOW_4G, cpuSlowdown: CPU_SLOWDOWN, viewport: support.PHONES.iphone, runs },
+    conditions: { ...SLOW_4G, cpuSlowdown: CPU_SLOWDOWN, viewport: support.PHONES.iphone, runs: networkRuns },
     criticalBytes: of('criticalBytes'), allBytes: of('allBytes'), workerBytes: of('workerBytes'),
     text: pairs(visits.map((v) => v.fcpMs), floor),
     criticalInMs: of('criticalInMs'), firstFrameMs: of('firstFrameMs'),
