@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The page's benchmarks (not part of the test command): builds the page and the two bench
 # programs, lays them out beside the page, and runs bench/web/web_bench.js in headless
-# Chromium. Takes about two minutes after the builds.
+# Chromium. Takes about two minutes after the builds, and five more for the phone on a slow
+# network (--only network for that alone; it writes floor-text.html into the bench's copy).
 #
 #   bash bench/web.sh [options of web_bench.js, e.g. --runs 9 --json results.json]
 set -euo pipefail

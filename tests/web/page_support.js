@@ -42,9 +42,26 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// Whether a request's Accept-Encoding takes the coding: named with a weight above 0, or left to
+// a "*" that has one.
+function accepts(header, coding) {
+  const weights = {};
+  for (const part of (header || '').split(',')) {
+    const [name, ...params] = part.split(';').map((p) => p.trim().toLowerCase());
+    if (!name) continue;
+    const q = params.find((p) => p.startsWith('q='));
+    weights[name] = q ? Number(q.slice(2)) : 1;
+  }
+  const weight = coding in weights ? weights[coding] : weights['*'];
+  return weight > 0;
+}
+
 // Serves the folder's files as they are, nothing else; the address is printed by the caller.
 // serveFrom(dir) puts another folder at the same address, as a new deployment does.
-function serve(dir) {
+// With { precompressed: true } it serves as a static host serves a site with compressed twins
+// beside its files: a file's .br twin (Content-Encoding: br) when the request accepts Brotli,
+// else its .gz twin when it accepts gzip, else the file; a file without twins as it is.
+function serve(dir, { precompressed = false } = {}) {
   let root = path.resolve(dir);
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -54,8 +71,20 @@ function serve(dir) {
       res.end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
+    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' };
+    let sent = file;
+    if (precompressed) {
+      const twins = [['br', file + '.br'], ['gzip', file + '.gz']].filter(([, f]) => fs.existsSync(f));
+      if (twins.length > 0) headers.Vary = 'Accept-Encoding';
+      const twin = twins.find(([coding]) => accepts(req.headers['accept-encoding'], coding));
+      if (twin) {
+        headers['Content-Encoding'] = twin[0];
+        sent = twin[1];
+      }
+      headers['Content-Length'] = fs.statSync(sent).size;
+    }
+    res.writeHead(200, headers);
+    fs.createReadStream(sent).pipe(res);
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
@@ -445,4 +474,4 @@ class Page {
   }
 }
 
-module.exports = { Page, Shot, serve, launch, WHOLE, sleep, eventually, HANG_MS, CANVAS_W, CANVAS_H, LANDSCAPE, PHONES, sideways };
+module.exports = { Page, Shot, serve, accepts, launch, WHOLE, sleep, eventually, HANG_MS, CANVAS_W, CANVAS_H, LANDSCAPE, PHONES, sideways };
