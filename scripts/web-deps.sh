@@ -6,7 +6,13 @@
 # libraries are already there.
 set -euo pipefail
 out=$(mkdir -p "$1" && cd "$1" && pwd)
-if [ -f "$out/lib/libSDL2.a" ] && [ -f "$out/lib/libjpeg.a" ]; then
+# SDL2 without the subsystems a program that only draws with GL and reads the mouse, touch and
+# keys never starts: no joysticks, haptics, sensors, audio, HID devices, power, or 2D renderer.
+# Their code is about a tenth of the program's download, which a phone waits for.
+sdl_flags="-DSDL_JOYSTICK_DISABLED=1 -DSDL_HAPTIC_DISABLED=1 -DSDL_SENSOR_DISABLED=1
+  -DSDL_AUDIO_DISABLED=1 -DSDL_HIDAPI_DISABLED=1 -DSDL_POWER_DISABLED=1 -DSDL_RENDER_DISABLED=1"
+if [ -f "$out/lib/libSDL2.a" ] && [ -f "$out/lib/libjpeg.a" ] &&
+   [ "$(cat "$out/lib/sdl-flags.txt" 2>/dev/null)" = "$sdl_flags" ]; then
   exit 0
 fi
 work=$out/src
@@ -30,9 +36,11 @@ files += ['SDL_guid.c', 'SDL_list.c', 'SDL_utils.c', 'stdlib/SDL_crc16.c', 'joys
 print('\n'.join(f for f in files if os.path.exists(os.path.join(sys.argv[1], 'src', f))))
 PY
 mkdir -p sdlobj
-xargs -P"$(nproc)" -I{} sh -c 'emcc -c -O2 -w -I'"$sdl"'include '"$sdl"'src/{} -o sdlobj/$(echo {} | tr / _).o' <sdl_files.txt
+# shellcheck disable=SC2086 # the flags are words
+xargs -P"$(nproc)" -I{} sh -c 'emcc -c -O2 -w '"$(echo $sdl_flags)"' -I'"$sdl"'include '"$sdl"'src/{} -o sdlobj/$(echo {} | tr / _).o' <sdl_files.txt
 rm -f "$out/lib/libSDL2.a"
 emar rcs "$out/lib/libSDL2.a" sdlobj/*.o
+echo "$sdl_flags" >"$out/lib/sdl-flags.txt"
 cp "$sdl"include/*.h "$out/include/SDL2/"
 
 # libjpeg-turbo without SIMD. emcmake's default emulator passes node a flag that node 20

@@ -464,8 +464,11 @@ int runSite(const Context& ctx, const SiteOptions& options) {
     std::vector<std::string> core = {"./"};
     for (const char* f : {"creaquiz.js", "creaquiz.wasm", "common.data"})
         core.push_back(std::string(f) + "?v=" + version);
+    // The manifest's large icons are the browser's business when the page is installed: they
+    // are no part of a visit.
     for (const char* f : kProgramFiles)
-        if (std::string(f).rfind("creaquiz.", 0) != 0) core.push_back(f);
+        if (std::string(f).rfind("creaquiz.", 0) != 0 && std::string(f).rfind("icons/", 0) != 0)
+            core.push_back(f);
     std::string bySet = "{";
     for (const std::string& set : setNames) {
         std::vector<std::string> files = {"set-" + set + ".data?v=" + version,

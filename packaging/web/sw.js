@@ -14,9 +14,12 @@ const SETS = @SETS@;
 // own cache, which may still hold the previous build's.
 const fresh = (file) => new Request(file, { cache: file.includes('?v=') ? 'default' : 'no-cache' });
 
+// What is kept already (the page puts in what it fetched itself) is not fetched again.
+const keepAll = (c, files) =>
+  Promise.all(files.map((f) => c.match(f).then((hit) => hit || c.add(fresh(f)))));
+
 self.addEventListener('install', (e) => {
-  e.waitUntil(caches.open(CACHE).then((c) => c.addAll(CORE.map(fresh)))
-    .then(() => self.skipWaiting()));
+  e.waitUntil(caches.open(CACHE).then((c) => keepAll(c, CORE)).then(() => self.skipWaiting()));
 });
 
 // Older builds' files go.
@@ -27,12 +30,15 @@ self.addEventListener('activate', (e) => {
     .then(() => self.clients.claim()));
 });
 
-// A page of this build names the questionnaire it opened.
+// A page of this build names the questionnaire it opened; a set already being kept is not
+// fetched a second time.
+const keeping = {};
 self.addEventListener('message', (e) => {
-  const files = e.data && e.data.build === VERSION && SETS[e.data.set];
-  if (!Array.isArray(files)) return;
-  e.waitUntil(caches.open(CACHE).then((c) =>
-    Promise.all(files.map((f) => c.match(f).then((hit) => hit || c.add(fresh(f)))))));
+  const set = e.data && e.data.build === VERSION && e.data.set;
+  if (!Array.isArray(SETS[set])) return;
+  keeping[set] = keeping[set] || caches.open(CACHE).then((c) => keepAll(c, SETS[set]))
+    .catch((error) => { delete keeping[set]; throw error; });
+  e.waitUntil(keeping[set]);
 });
 
 const keep = (request, response) => {
