@@ -174,11 +174,23 @@ TEST(ToolSite, ShippedContentBecomesASite) {
     EXPECT_FALSE(has(again.out, version)) << again.out;
 }
 
+// The shipped questionnaires' site, without card pictures, from the test's page files.
+struct ShippedSite {
+    const PageFiles page;
+    const cqtest::TempDir out{"cq-site"};
+    const fs::path site = out.root() / "site";
+    ShippedSite() {
+        const cqtest::ProcessRun run = tool({"--root", CQ_CONTENT_DIR, "site", "--no-cards",
+                                             "--page-files", page.dir.str(), site.string()});
+        EXPECT_EQ(0, run.exitCode) << run.err;
+    }
+};
+
 // A text of the configuration as the page shows it: its first line, without colour codes.
 std::string firstShownLine(const nlohmann::json& text) {
     std::string line;
     for (const char c : text.get<std::string>()) {
-        if (c == '\n') break;
+        if (c == '\n' || c == '\r') break;
         if (c < 1 || c > 8) line += c;
     }
     return line;
@@ -189,12 +201,8 @@ std::string firstShownLine(const nlohmann::json& text) {
 // ?variant=; a card page's creature in the intro's place. And the sizes the page counts its
 // loading by.
 TEST(ToolSite, PagesShowTheFirstScreenAtOnce) {
-    const PageFiles page;
-    const cqtest::TempDir out{"cq-site"};
-    const fs::path site = out.root() / "site";
-    ASSERT_EQ(0, tool({"--root", CQ_CONTENT_DIR, "site", "--no-cards", "--page-files",
-                       page.dir.str(), site.string()})
-                     .exitCode);
+    const ShippedSite shipped;
+    const fs::path& site = shipped.site;
     const cqtest::ProcessRun dumped = tool({"--root", CQ_CONTENT_DIR, "dump"});
     ASSERT_EQ(0, dumped.exitCode) << dumped.err;
     const nlohmann::json dump = nlohmann::json::parse(dumped.out);
@@ -216,7 +224,8 @@ TEST(ToolSite, PagesShowTheFirstScreenAtOnce) {
     EXPECT_TRUE(has(early, "class=\"cq-early-start\" style=\"left:52.500cqw;top:51.250cqw;"))
         << early;
 
-    const size_t json = index.find("<script type=\"application/json\">") + 31;
+    const std::string opening = "<script type=\"application/json\">";
+    const size_t json = index.find(opening) + opening.size();
     const nlohmann::json variants =
         nlohmann::json::parse(index.substr(json, index.find("</script>", json) - json));
     for (const char* variant : {"varden", "alt_varden", "tessor", "kolm"})
@@ -248,12 +257,8 @@ TEST(ToolSite, PagesShowTheFirstScreenAtOnce) {
 // Beside what a browser fetches, the same bytes compressed: each twin decompresses to its file;
 // pictures, which do not compress, have none; the program's come from the page files as they are.
 TEST(ToolSite, CompressedTwinsHoldTheSameBytes) {
-    const PageFiles page;
-    const cqtest::TempDir out{"cq-site"};
-    const fs::path site = out.root() / "site";
-    ASSERT_EQ(0, tool({"--root", CQ_CONTENT_DIR, "site", "--no-cards", "--page-files",
-                       page.dir.str(), site.string()})
-                     .exitCode);
+    const ShippedSite shipped;
+    const fs::path& site = shipped.site;
     for (const char* f :
          {"index.html", "common.data", "set-tessor.data", "sw.js", "r/varden/red_dragon.html"}) {
         const std::string bytes = readBytes(site / f);
