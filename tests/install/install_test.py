@@ -511,12 +511,18 @@ def install_package(args, work, log):
     log(f"Depends: {field}")
     known = library_paths()
     sonames = set()
+    linked_by = {}
     for tool in ("creaquiz", "creaquiz-tool"):
-        sonames.update(needed_libraries(os.path.join(tree, "bin", tool)))
+        linked_by[tool] = set(needed_libraries(os.path.join(tree, "bin", tool)))
+        sonames.update(linked_by[tool])
     check(sonames, "the binaries link no libraries")
     unknown = sorted(sonames - set(known))
     check(not unknown, f"linked libraries the loader does not know: {unknown}")
     linked = set(owners([known[s] for s in sonames]).values())
+    # What only creaquiz-tool links (the compressors of its sites) the running program need not
+    # load.
+    tool_only = set(owners([known[s] for s in linked_by["creaquiz-tool"] - linked_by["creaquiz"]])
+                    .values())
     missing = sorted(set(linked) - depends)
     check(not missing, f"linked but not in Depends: {missing}")
 
@@ -528,7 +534,7 @@ def install_package(args, work, log):
         check(gl, "the running program has no libGL.so.1 loaded")
         gl_package = owners(gl[:1])[gl[0]]
         check(gl_package in depends, f"{gl_package} (holds {gl[0]}) is not in Depends")
-        for package in sorted(depends):
+        for package in sorted(depends - tool_only):
             files = run(["dpkg", "-L", package]).stdout.decode().split()
             check(any(os.path.realpath(f) in loaded for f in files),
                   f"{package} is in Depends but the program loads nothing of it")
