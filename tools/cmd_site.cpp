@@ -105,15 +105,51 @@ std::string jsonList(const std::vector<std::string>& items) {
 }
 
 // A folder of the site being made, beside OUT; removed unless kept.
+// Beside each file a browser fetches as it is (the page, its program, its packages) go the same
+// bytes compressed with gzip and Brotli, where that makes them a twentieth smaller.
 struct Stage {
     fs::path dir;
     std::vector<std::string> files;  // relative, in the order written
     bool kept = false;
+    bool twins = compressorsUnavailable().empty();
     ~Stage() {
         std::error_code ec;
         if (!kept && !dir.empty()) fs::remove_all(dir, ec);
     }
-    bool add(const std::string& relative, std::string_view bytes, std::string& error) {
+    // `ready`: a folder that may hold the file's twins made already (the program's, compressed
+    // harder, once, as the page was built), which are copied instead.
+    bool add(const std::string& relative, std::string_view bytes, std::string& error,
+             const fs::path& ready = {}) {
+        if (!writeWholeFile(dir / relative, bytes, error)) return false;
+        files.push_back(relative);
+        const std::string ext = fs::path(relative).extension().string();
+        if (!twins || (ext != ".html" && ext != ".js" && ext != ".wasm" && ext != ".data" &&
+                       ext != ".webmanifest"))
+            return true;
+        std::error_code ec;
+        std::string packed;
+        if (!ready.empty() && fs::is_regular_file(ready / (relative + ".gz"), ec) &&
+            fs::is_regular_file(ready / (relative + ".br"), ec)) {
+            for (const char* suffix : {".gz", ".br"})
+                if (!readWholeFile(ready / (relative + suffix), packed, error) ||
+                    !writeTwin(relative + suffix, packed, error))
+                    return false;
+            return true;
+        }
+        // What gzip cannot make a twentieth smaller (pictures) Brotli cannot either.
+        for (const auto& [suffix, encode] : {std::pair{".gz", &gzipped}, {".br", &brotlied}}) {
+            if (!encode(bytes, packed)) {
+                error = relative + ": cannot be compressed";
+                return false;
+            }
+            if (packed.size() * 20 >= bytes.size() * 19) break;
+            if (!writeTwin(relative + suffix, packed, error)) return false;
+        }
+        return true;
+    }
+
+  private:
+    bool writeTwin(const std::string& relative, std::string_view bytes, std::string& error) {
         if (!writeWholeFile(dir / relative, bytes, error)) return false;
         files.push_back(relative);
         return true;
@@ -188,45 +224,6 @@ Early readEarly() {
     }
     rereadLayout(kConfigPath, nullptr);
     return early;
-}
-
-// Beside each file a browser fetches as it is (the page, its program, its packages), the same
-// bytes compressed with gzip and Brotli, where that makes them smaller. The program's own twins
-// come with the page files when they are there (compressed harder, once, as the page was built).
-bool compressTwins(Stage& stage, const fs::path& pageFiles, std::string& error) {
-    if (const std::string missing = compressorsUnavailable(); !missing.empty()) {
-        std::cerr << "creaquiz-tool: site: no compressed copies of the files: missing " << missing
-                  << "\n";
-        return true;
-    }
-    std::error_code ec;
-    const std::vector<std::string> files = stage.files;
-    for (const std::string& f : files) {
-        const std::string ext = fs::path(f).extension().string();
-        if (ext != ".html" && ext != ".js" && ext != ".wasm" && ext != ".data" &&
-            ext != ".webmanifest")
-            continue;
-        std::string bytes, packed;
-        if (fs::is_regular_file(pageFiles / (f + ".gz"), ec) &&
-            fs::is_regular_file(pageFiles / (f + ".br"), ec)) {
-            for (const char* suffix : {".gz", ".br"})
-                if (!readWholeFile(pageFiles / (f + suffix), packed, error) ||
-                    !stage.add(f + suffix, packed, error))
-                    return false;
-            continue;
-        }
-        if (!readWholeFile(stage.dir / f, bytes, error)) return false;
-        // What gzip cannot make a twentieth smaller (pictures) Brotli cannot either.
-        for (const auto& [suffix, encode] : {std::pair{".gz", &gzipped}, {".br", &brotlied}}) {
-            if (!encode(bytes, packed)) {
-                error = f + ": cannot be compressed";
-                return false;
-            }
-            if (packed.size() * 20 >= bytes.size() * 19) break;
-            if (!stage.add(f + suffix, packed, error)) return false;
-        }
-    }
-    return true;
 }
 
 int fail(const std::string& message) {
@@ -318,6 +315,9 @@ int runSite(const Context& ctx, const SiteOptions& options) {
 
     // The site is made beside OUT.
     Stage stage;
+    if (!stage.twins)
+        std::cerr << "creaquiz-tool: site: no compressed copies of the files: missing "
+                  << compressorsUnavailable() << "\n";
     stage.dir =
         out.parent_path() / ("." + out.filename().string() + ".part-" + std::to_string(getpid()));
     fs::create_directories(stage.dir, ec);
@@ -326,7 +326,7 @@ int runSite(const Context& ctx, const SiteOptions& options) {
     Fingerprint fingerprint;
     for (const char* f : kProgramFiles) {
         std::string bytes;
-        if (!readWholeFile(pageFiles / f, bytes, error) || !stage.add(f, bytes, error))
+        if (!readWholeFile(pageFiles / f, bytes, error) || !stage.add(f, bytes, error, pageFiles))
             return fail(error);
         fingerprint.add(bytes);
     }
@@ -375,10 +375,7 @@ int runSite(const Context& ctx, const SiteOptions& options) {
                        jsonString(setFolder(databasePaths[c.database_set][0]));
     }
     variantSets += "}";
-    std::string sizes = "{";
-    for (const auto& [file, size] : critical)
-        sizes += (sizes.size() > 1 ? "," : "") + jsonString(file) + ":" + std::to_string(size);
-    sizes += "}";
+    const std::string sizes = nlohmann::json(critical).dump();
     const std::string page = replaceAll(
         replaceAll(replaceAll(replaceAll(replaceAll(pageTemplate, "@VARIANT_SETS@", variantSets),
                                          "@DEFAULT_SET@", setFolder(databasePaths[chosen][0])),
@@ -433,10 +430,9 @@ int runSite(const Context& ctx, const SiteOptions& options) {
             }
             const Card card{set, id, oneLine(creature.name), oneLine(creature.shortdesc)};
             const std::string where = "r/" + set + "/" + id;
-            const EarlyCreature shown{card.name, card.description};
             if (!stage.add(where + ".html",
                            replaceAll(cardPage(page, card, publicUrl, pictured), kEarlyMarker,
-                                      earlyScreen(early.layouts, early.texts, &shown)),
+                                      earlyScreen(early.layouts, early.texts, &card)),
                            error))
                 return fail(error);
             cardPages[set].push_back(where + ".html");
@@ -481,7 +477,6 @@ int runSite(const Context& ctx, const SiteOptions& options) {
         replaceAll(replaceAll(workerTemplate, "@VERSION@", version), "@CORE@", jsonList(core)),
         "@SETS@", bySet);
     if (!stage.add("sw.js", worker, error)) return fail(error);
-    if (!compressTwins(stage, pageFiles, error)) return fail(error);
     std::string list;
     for (const std::string& f : stage.files) list += f + "\n";
     if (!stage.add(kListName, list, error)) return fail(error);

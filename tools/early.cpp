@@ -89,7 +89,7 @@ EarlyTexts earlyTexts() {
 }
 
 std::string earlyScreen(const std::vector<EarlyLayout>& layouts, const EarlyTexts& texts,
-                        const EarlyCreature* creature) {
+                        const Card* creature) {
     std::string out = "<div id=\"cq-early\"" +
                       std::string(layouts.size() > 1 ? " class=\"cq-early-turns\"" : "") + ">\n";
     for (const EarlyLayout& l : layouts) {

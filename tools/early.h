@@ -11,6 +11,7 @@
 
 #include "base/style.h"
 #include "data/places.h"
+#include "tools/cards.h"
 
 namespace cqtool {
 
@@ -35,15 +36,10 @@ struct EarlyTexts {
 };
 EarlyTexts earlyTexts();
 
-// What a card page shows in the intro's place.
-struct EarlyCreature {
-    std::string name, description;
-};
-
 // The first screen's HTML for the layouts (the page shows the one its window's shape takes),
-// with the intro's texts or, given a creature, its name and description.
+// with the intro's texts or, given a creature's card, its name and description.
 std::string earlyScreen(const std::vector<EarlyLayout>& layouts, const EarlyTexts& texts,
-                        const EarlyCreature* creature = nullptr);
+                        const Card* creature = nullptr);
 
 // The texts of each ready configuration the page may be opened with (?variant=), as a JSON
 // object {"variant": {"caption": ..., "start": ..., "intro": [...]}, ...}, for the page to put
