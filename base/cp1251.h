@@ -128,7 +128,7 @@ long utf8Evidence(std::string_view bytes);
 // A text as a reader sees it on screen, in UTF-8: the colour codes (bytes 1 to 8, which the
 // font draws as changes of colour) left out. A null text gives "".
 std::string shownTextUtf8(const char* text);
-// The same as words on one line: tabs as blanks (line breaks stay).
+// The shown text with its tabs as blanks (its line breaks stay).
 std::string shownWordsUtf8(const char* text);
 // The shown text's paragraphs: its lines, blanks at their ends trimmed, empty ones left out.
 std::vector<std::string> shownParagraphsUtf8(const char* text);
